@@ -1,0 +1,30 @@
+#pragma once
+// The imcfg command table: each command group registers its words, usage and handler.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+using Args = std::vector<std::string>;
+
+struct CommandGroup {
+    std::string name;    // first word on the command line
+    std::string usage;   // lines shown by --help, each starting with the group's name
+    std::function<int(const Args&)> run; // receives the words after the name
+};
+
+// Prints the text and a newline on stdout; returns 0.
+int Print(const std::string& text);
+// Prints "imcfg: " + message on stderr; returns 1.
+int Fail(const std::string& message);
+// Usage of a group on stdout (for --help) or stderr (for a wrong call); returns 0 or 1.
+int Usage(const CommandGroup& group, bool asked);
+// True when the words ask for help ("--help" or "-h" among them).
+bool WantsHelp(const Args& args);
+
+// Registration functions of the command groups.
+void RegisterConfigCommands(std::vector<CommandGroup>& groups);
+
+} // namespace cli

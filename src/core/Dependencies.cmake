@@ -1,0 +1,1 @@
+# Third-party libraries that imcore links. Each subsystem that needs one adds it here.

@@ -1,0 +1,35 @@
+#pragma once
+// Reading and writing one value of a suite configuration file, with the web application's copies.
+
+#include "core/config/ConfigCatalogue.h"
+
+#include <string>
+
+namespace core {
+
+// Value of a key in a file relative to the installation folder (file names matched without regard to
+// letter case). Missing file: "" (the default is not applied); missing section or key: the default.
+std::string ReadConfigValue(const std::string& fileName, const std::string& section, const std::string& key,
+                            const std::string& defaultValue = "");
+
+// Writes one value. After "DBConfig.db" (exact spelling) the ODBC connection string is rebuilt and the
+// compressed copy published; after "ClientConfig.db" the plain copy is published (best effort).
+// False for an empty file, section or key name, or when the file or the DBConfig.db copy cannot be
+// written.
+bool WriteConfigValue(const std::string& fileName, const std::string& section, const std::string& key,
+                      const std::string& value);
+
+// Value from the update folder's IMServerCfg.inf, same rule as ReadConfigValue.
+std::string ReadUpdateConfigValue(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue = "");
+
+// Rewrites [MySqlConn] ConnStr from the four connection values of DBConfig.db and publishes the
+// compressed copy. False when either file cannot be written.
+bool RefreshDBConfigDerived();
+
+// Catalogue entries: without a default (the usual reader), or with the catalogue's default.
+std::string ReadConfig(const cfg::ConfigKey& entry);
+std::string ReadConfigOrDefault(const cfg::ConfigKey& entry);
+bool WriteConfig(const cfg::ConfigKey& entry, const std::string& value);
+
+} // namespace core
