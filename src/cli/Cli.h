@@ -10,8 +10,8 @@ namespace cli {
 using Args = std::vector<std::string>;
 
 struct CommandGroup {
-    std::string name;    // first word on the command line
-    std::string usage;   // lines shown by --help, each starting with the group's name
+    std::string name;                    // first word on the command line
+    std::string usage;                   // lines shown by --help, each starting with the group's name
     std::function<int(const Args&)> run; // receives the words after the name
 };
 

@@ -1,8 +1,8 @@
 // IMConfigMgr: the server management centre. It interprets no command-line arguments.
 
+#include "core/app/ProductTexts.h"
 #include "core/config/InstallFolder.h"
 #include "core/config/TKV_OEMMgr.h"
-#include "core/app/ProductTexts.h"
 #include "gui/app/StartWindow.h"
 
 #include <QApplication>

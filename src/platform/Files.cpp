@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <filesystem>
 
 namespace platform {
 

@@ -61,7 +61,6 @@ std::string Gbk(const std::string& utf8) {
     return platform::Utf8ToGbk(utf8);
 }
 
-
 CommandResult RunImcfg(const std::vector<std::string>& args) {
     // Output goes to files so that a large output on both streams cannot block the child.
     TempDir io;

@@ -37,7 +37,7 @@ private:
 };
 
 std::string SourcePath(const std::string& relative); // below the project's source folder
-std::string ReadFile(const std::string& path);        // "" when missing
+std::string ReadFile(const std::string& path);       // "" when missing
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // GBK bytes of a UTF-8 literal, for fixtures written like the suite's own files.

@@ -9,7 +9,7 @@ namespace core::cfg {
 
 // A configuration address with the value assumed when the key is missing.
 struct ConfigKey {
-    std::string_view file;    // relative to the installation folder
+    std::string_view file; // relative to the installation folder
     std::string_view section;
     std::string_view key;
     std::string_view defaultValue;
@@ -121,13 +121,13 @@ inline constexpr ConfigKey VendorWebAddress{kConsoleSettingsFile, "Vendor", "Web
 
 // The keys of ClientConfig.db carried over from a saved copy, in the order they are carried.
 inline constexpr std::array<const ConfigKey*, 36> kCarriedOverClientKeys{
-    &JabberIp,     &JabberPort1,   &JabberPort2,       &JabberUser,         &JabberPsw,
-    &JabberPath,   &MysqlIp,       &MysqlPort,         &P2pIp,              &P2pPort,
-    &TransferIp,   &TransferPort,  &FileArkIp,         &FileArkPort,        &OfflineIp,
-    &OfflinePort,  &ConfigServerIp, &ConfigServerPort, &Apache22Ip,         &Apache22Port0,
-    &Apache22Port1, &Apache22Port2, &WLanIp,           &UpdatePath,         &WjgFilePath,
-    &DBBackupPath, &DBRestorePathName, &FirstTime,     &CfgMgrVer,          &DBSetInstall,
-    &BtnIMState,   &BtnWjgState,   &BtnTransState,     &BtnWebState,        &BtnSysState,
+    &JabberIp,      &JabberPort1,       &JabberPort2,      &JabberUser,  &JabberPsw,
+    &JabberPath,    &MysqlIp,           &MysqlPort,        &P2pIp,       &P2pPort,
+    &TransferIp,    &TransferPort,      &FileArkIp,        &FileArkPort, &OfflineIp,
+    &OfflinePort,   &ConfigServerIp,    &ConfigServerPort, &Apache22Ip,  &Apache22Port0,
+    &Apache22Port1, &Apache22Port2,     &WLanIp,           &UpdatePath,  &WjgFilePath,
+    &DBBackupPath,  &DBRestorePathName, &FirstTime,        &CfgMgrVer,   &DBSetInstall,
+    &BtnIMState,    &BtnWjgState,       &BtnTransState,    &BtnWebState, &BtnSysState,
     &BtnDbState};
 
 } // namespace core::cfg

@@ -49,7 +49,8 @@ bool RefreshDBConfigDerived() {
     std::string connStr = "Driver={MySQL ODBC 5.1 Driver};Server=" + ReadConfig(cfg::DbIp) +
                           ";Port=" + ReadConfig(cfg::DbPort) + ";User=" + ReadConfig(cfg::DbUserName) +
                           ";Password=" + ReadConfig(cfg::DbPsw) + ";Option=3;";
-    if (!WriteIniValue(InstallPath(cfg::kDBConfigFile), Str(cfg::ConnStr.section), Str(cfg::ConnStr.key), connStr))
+    if (!WriteIniValue(InstallPath(cfg::kDBConfigFile), Str(cfg::ConnStr.section), Str(cfg::ConnStr.key),
+                       connStr))
         return false;
     return PublishDBConfig();
 }

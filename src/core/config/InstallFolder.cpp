@@ -95,7 +95,7 @@ std::string ResolvePathIgnoringCase(const std::string& base, std::string_view re
             if (!PathExists(current + part)) {
                 auto found = FindEntryIgnoringCase(current, part);
                 if (!found)
-                    return spelled;
+                    return current + rel.substr(pos); // the rest does not exist yet: as spelled
                 part = *found;
             }
             current += part;

@@ -75,7 +75,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     size_t start = 0;
     while (true) {
         size_t hit = text.find(separator, start);
-        parts.emplace_back(text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
+        parts.emplace_back(
+            text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
         if (hit == std::string_view::npos)
             break;
         start = hit + 1;
