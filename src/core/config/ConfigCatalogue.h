@@ -118,6 +118,7 @@ inline constexpr ConfigKey ServiceBackend{kConsoleSettingsFile, "Services", "Bac
 inline constexpr ConfigKey DefaultMysqlRootPassword{kConsoleSettingsFile, "MySQL", "DefaultRootPassword", ""};
 inline constexpr ConfigKey VendorHotline{kConsoleSettingsFile, "Vendor", "Hotline", ""};
 inline constexpr ConfigKey VendorWebAddress{kConsoleSettingsFile, "Vendor", "WebAddress", ""};
+inline constexpr ConfigKey InitialAdminPassword{kConsoleSettingsFile, "Admin", "InitialPassword", ""};
 
 // The keys of ClientConfig.db carried over from a saved copy, in the order they are carried.
 inline constexpr std::array<const ConfigKey*, 36> kCarriedOverClientKeys{
