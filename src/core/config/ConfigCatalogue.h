@@ -115,6 +115,10 @@ inline constexpr ConfigKey MyIniClientPort{kMyIniFile, "client", "port", ""};
 
 // IMConfigMgr.ini: the console's own settings and the secrets that are not built into the code.
 inline constexpr ConfigKey ServiceBackend{kConsoleSettingsFile, "Services", "Backend", "local"};
+// The local supervisor: seconds a service may take to obey a stop before it is killed.
+inline constexpr ConfigKey ServiceStopGraceSeconds{kConsoleSettingsFile, "Services", "StopGraceSeconds", "10"};
+// Which family of the suite's firewall scripts this machine uses: "W7" or "XP".
+inline constexpr ConfigKey FirewallFamily{kConsoleSettingsFile, "Firewall", "Family", "W7"};
 inline constexpr ConfigKey DefaultMysqlRootPassword{kConsoleSettingsFile, "MySQL", "DefaultRootPassword", ""};
 inline constexpr ConfigKey VendorHotline{kConsoleSettingsFile, "Vendor", "Hotline", ""};
 inline constexpr ConfigKey VendorWebAddress{kConsoleSettingsFile, "Vendor", "WebAddress", ""};
