@@ -113,6 +113,43 @@ inline constexpr ConfigKey OrgRefUrl{kIMServerCfgFile, "SmartZorbWs", "OrgRefURL
 inline constexpr ConfigKey ClientPackageName{kClientIniFile, "config", "clientname", ""};
 inline constexpr ConfigKey MyIniClientPort{kMyIniFile, "client", "port", ""};
 
+// Component files written by the deployment and the integrations (paths relative to the
+// installation folder; the template folder holds the same keys as the files made from it).
+inline constexpr std::string_view kConfigModelFolder = "ConfigModel/";
+inline constexpr std::string_view kDbScriptFolder = "dbscript/";
+inline constexpr std::string_view kTemplateIMServerCfgFile = "ConfigModel/IMServerCfg.inf";
+inline constexpr std::string_view kLdapIniFile = "LDAP/ldap.ini";
+inline constexpr std::string_view kLdapBackIniFile = "LDAP/ldapback.ini";
+inline constexpr std::string_view kV2IniFile = "v2.ini";
+inline constexpr std::string_view kSmsAppIniFile = "SMSSend/App.ini";
+inline constexpr std::string_view kMsgMonitorCfgFile = "MsgMonitor.cfg";
+inline constexpr std::string_view kVerInfoFile = "xampp/htdocs/xms/www/update/VerInfo.inf";
+inline constexpr std::string_view kSetupIniFile = "setup.ini";
+inline constexpr std::string_view kWanClientConfigFile = "WLanConfig/IMServerCfg.inf";
+inline constexpr std::string_view kUpdateWlanFile = "xampp/htdocs/uc/www/update/IMServerCfgWlan.inf";
+inline constexpr ConfigKey TemplateMd5Enable{kTemplateIMServerCfgFile, "MD5Login", "MD5Enable", "0"};
+inline constexpr ConfigKey LdapIsEnable{kLdapIniFile, "ldap", "isenable", "0"};
+inline constexpr ConfigKey MsgMonitorVisible{kMsgMonitorCfgFile, "MsgMonitor", "MsgMonitorVisible", "0"};
+inline constexpr ConfigKey VerInfoFileListUrl{kVerInfoFile, "Infos", "FileListURL", ""};
+inline constexpr ConfigKey SetupHostCount{kSetupIniFile, "LoginHostCfg", "Count", ""};
+inline constexpr ConfigKey SetupActiveIndex{kSetupIniFile, "LoginHostCfg", "ActiveIndex", ""};
+inline constexpr ConfigKey SetupEntryName{kSetupIniFile, "Cfg1", "Name", ""};
+inline constexpr ConfigKey SetupEntryHost{kSetupIniFile, "Cfg1", "Host", ""};
+inline constexpr ConfigKey SetupEntryPort{kSetupIniFile, "Cfg1", "Port", ""};
+inline constexpr ConfigKey SmsDbServer{kSmsAppIniFile, "appSettings", "DBServer", ""};
+inline constexpr ConfigKey SmsDbPort{kSmsAppIniFile, "appSettings", "DBPort", ""};
+inline constexpr ConfigKey SmsDbUser{kSmsAppIniFile, "appSettings", "DBUser", ""};
+inline constexpr ConfigKey SmsDbPwd{kSmsAppIniFile, "appSettings", "DBPwd", ""};
+inline constexpr ConfigKey SmsDbName{kSmsAppIniFile, "appSettings", "DBName", ""};
+inline constexpr ConfigKey V2ServerIp{kV2IniFile, "V2Config", "IP", ""};
+inline constexpr ConfigKey V2ServerPort{kV2IniFile, "V2Config", "Port", ""};
+inline constexpr ConfigKey V2AccountUser{kV2IniFile, "V2Config", "User", ""};
+inline constexpr ConfigKey V2AccountPwd{kV2IniFile, "V2Config", "Pwd", ""};
+inline constexpr ConfigKey V2ApiIp{kV2IniFile, "V2Config", "APIIP", ""};
+inline constexpr ConfigKey V2ApiPort{kV2IniFile, "V2Config", "APIPort", ""};
+inline constexpr ConfigKey V2IniDownUrl{kV2IniFile, "V2Config", "downurl", ""};
+inline constexpr ConfigKey V2IniBrowserUrl{kV2IniFile, "V2Config", "browserurl", ""};
+
 // IMConfigMgr.ini: the console's own settings and the secrets that are not built into the code.
 inline constexpr ConfigKey ServiceBackend{kConsoleSettingsFile, "Services", "Backend", "local"};
 // The local supervisor: seconds a service may take to obey a stop before it is killed.
