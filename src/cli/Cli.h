@@ -26,5 +26,7 @@ bool WantsHelp(const Args& args);
 
 // Registration functions of the command groups.
 void RegisterConfigCommands(std::vector<CommandGroup>& groups);
+void RegisterServiceCommands(std::vector<CommandGroup>& groups);
+void RegisterNetCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

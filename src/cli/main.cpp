@@ -21,6 +21,8 @@ void PrintOverview(std::ostream& out, const std::vector<cli::CommandGroup>& grou
 int main(int argc, char** argv) {
     std::vector<cli::CommandGroup> groups;
     cli::RegisterConfigCommands(groups);
+    cli::RegisterServiceCommands(groups);
+    cli::RegisterNetCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;
