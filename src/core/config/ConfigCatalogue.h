@@ -160,6 +160,8 @@ inline constexpr ConfigKey DefaultMysqlRootPassword{kConsoleSettingsFile, "MySQL
 inline constexpr ConfigKey VendorHotline{kConsoleSettingsFile, "Vendor", "Hotline", ""};
 inline constexpr ConfigKey VendorWebAddress{kConsoleSettingsFile, "Vendor", "WebAddress", ""};
 inline constexpr ConfigKey InitialAdminPassword{kConsoleSettingsFile, "Admin", "InitialPassword", ""};
+// The password every other user gets when the passwords are reset to their defaults.
+inline constexpr ConfigKey DefaultMemberPassword{kConsoleSettingsFile, "Admin", "DefaultMemberPassword", ""};
 
 // The keys of ClientConfig.db carried over from a saved copy, in the order they are carried.
 inline constexpr std::array<const ConfigKey*, 36> kCarriedOverClientKeys{
