@@ -1,0 +1,21 @@
+#!/bin/sh
+# The program of the NimbraMysql service: the MariaDB server on the address and port of DBConfig.db,
+# with the data folder xampp/mysql/data/. The server replaces this shell, so the service's process is
+# the server itself; it writes data/mysqld.pid once it accepts connections.
+here=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$here/../.." && pwd)
+db_config() {
+    sed -n "s/^$1=\\(.*\\)\$/\\1/p" "$root/DBConfig.db" | tr -d '\r' | head -n 1
+}
+port=$(db_config Port)
+case "$port" in '' | *[!0-9]*) port=3310 ;; esac
+address=$(db_config IP)
+case "$address" in '' | localhost) address=127.0.0.1 ;; esac
+for server in /usr/sbin/mariadbd /usr/bin/mariadbd /usr/sbin/mysqld /usr/bin/mysqld; do
+    [ -x "$server" ] && break
+done
+rm -f "$here/data/mysqld.pid"
+exec "$server" --no-defaults --datadir="$here/data" --user="$(id -un)" --port="$port" \
+    --bind-address="$address" --socket="$here/data/mysqld.sock" --pid-file="$here/data/mysqld.pid" \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --skip-log-bin \
+    --innodb-buffer-pool-size=64M --log-bin-trust-function-creators=1 --log-error="$here/data/error.log"
