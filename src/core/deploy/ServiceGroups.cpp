@@ -2,6 +2,7 @@
 
 #include "core/app/ProcessState.h"
 #include "core/config/ConfigStore.h"
+#include "core/db/DatabaseAccess.h"
 #include "core/deploy/ServiceRegistry.h"
 #include "platform/Network.h"
 #include "platform/Scripts.h"
@@ -21,10 +22,12 @@ std::string Name(std::string_view name) {
     return std::string(name);
 }
 
-// Until the database layer provides its connection test, a database counts as answering when its
-// port accepts a TCP connection.
-bool DatabasePortAnswers() {
-    return platform::CanConnect(ReadConfig(cfg::DbIp), ConfiguredPort(cfg::DbPort));
+// TestConnection with the settings of DBConfig.db, on a database access of its own so that a check
+// on the repair worker never shares a connection with the user-interface thread.
+bool TestStoredDatabaseConnection() {
+    DatabaseAccess access;
+    return access.TestConnection(ReadConfig(cfg::DbIp), ReadConfig(cfg::DbUserName), ReadConfig(cfg::DbPsw),
+                                 ReadConfig(cfg::DbPort), "");
 }
 
 } // namespace
@@ -33,7 +36,7 @@ HealthProbes DefaultHealthProbes() {
     HealthProbes probes;
     probes.canConnect = [](const std::string& host, int port) { return platform::CanConnect(host, port); };
     probes.localIPs = [] { return platform::GetLocalIPList(); };
-    probes.testDatabaseConnection = DatabasePortAnswers;
+    probes.testDatabaseConnection = TestStoredDatabaseConnection;
     return probes;
 }
 
