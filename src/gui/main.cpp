@@ -1,20 +1,21 @@
 // IMConfigMgr: the server management centre. It interprets no command-line arguments.
 
+#include "core/app/LaunchGate.h"
+#include "core/app/ProcessState.h"
 #include "core/app/ProductTexts.h"
-#include "core/config/InstallFolder.h"
-#include "core/config/TKV_OEMMgr.h"
-#include "gui/app/StartWindow.h"
+#include "core/app/TIMRoot.h"
+#include "gui/app/AppRunner.h"
+#include "gui/app/SingleInstance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Qt needs the arguments for its own platform options; the console reads none of them.
     QApplication app(argc, argv);
-    QString title = QString::fromUtf8(core::texts::kProductName);
-    core::TKV_OEMMgr oem;
-    if (oem.LoadBranding() && !oem.ProductName().empty())
-        title = QString::fromStdString(oem.ProductName());
-    QApplication::setApplicationName(title);
-    gui::StartWindow window(title, QString::fromStdString(core::InstallFolder()));
-    window.show();
-    return app.exec();
+    core::ResetSignIn();
+    if (gui::FindRunningInstance() != gui::RunningInstance::None)
+        return 0;
+    QApplication::setApplicationName(QString::fromUtf8(core::texts::kProductName));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return gui::RunConsole(app);
 }

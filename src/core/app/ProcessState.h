@@ -12,7 +12,7 @@ struct SignInState {
     std::string accountId = "-1"; // enterprise account id
     std::string domain;           // enterprise domain, loaded once
     std::string enterpriseName;
-    std::string adminUserId;      // PID of the signed-in administrator
+    std::string adminUserId; // PID of the signed-in administrator
     std::string adminName;
     std::string adminLoginName;
     int adminSuperFlag = 0;

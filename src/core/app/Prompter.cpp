@@ -19,7 +19,8 @@ void Prompter::ServerWarning(const std::string& text) {
 }
 
 void Prompter::ServerInformation(const std::string& text) {
-    Show({prompt_titles::kServerManagement, text, PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok});
+    Show({prompt_titles::kServerManagement, text, PromptIcon::Information, PromptButtons::Ok,
+          PromptAnswer::Ok});
 }
 
 bool Prompter::Ask(const std::string& title, const std::string& text, PromptButtons buttons,

@@ -42,8 +42,8 @@ public:
     // "服务器管理" with an information icon.
     void ServerInformation(const std::string& text);
     // A question; true when answered Yes or OK.
-    bool Ask(const std::string& title, const std::string& text, PromptButtons buttons, PromptAnswer defaultAnswer,
-             PromptIcon icon = PromptIcon::Question);
+    bool Ask(const std::string& title, const std::string& text, PromptButtons buttons,
+             PromptAnswer defaultAnswer, PromptIcon icon = PromptIcon::Question);
 };
 
 } // namespace core

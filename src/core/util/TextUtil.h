@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the core: ASCII case folding, trimming, replacing.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
 
 // Splits on a separator character; empty parts are kept.
 std::vector<std::string> Split(std::string_view text, char separator);
+
+// The format with each "%s" replaced by the next argument, in order ("%%" stays "%%").
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);

@@ -1,0 +1,204 @@
+#include "core/app/MainWindowController.h"
+#include "core/app/ProcessState.h"
+#include "core/app/TIMRoot.h"
+#include "core/config/ConfigStore.h"
+#include "platform/Files.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using testsupport::SampleInstall;
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+// Records what the controller asks of the user interface.
+class FakeUi : public RootUi {
+public:
+    void ShowDockedPage(PageId page) override { shown.push_back(page); }
+    bool HasPage(PageId) const override { return false; }
+    void ReloadPage(PageId) override {}
+    void ClosePage(PageId) override {}
+    bool RunDialog(DialogId dialog, const std::string&) override {
+        dialogs.push_back(dialog);
+        return dialogAnswer;
+    }
+    void ShowToolWindow(ToolWindowId) override {}
+    void PostToMainWindow(int message, int wParam) override { posted.emplace_back(message, wParam); }
+    void PostToBackupRestorePage(int) override {}
+    void RefreshHeader() override {}
+    void ShowStatusPageSelected() override {}
+    void HideGuideAndShowStatus() override {}
+    void DropStatusPageFocus() override { ++focusDrops; }
+    void PressStatusRefresh() override {}
+    void SetEnterpriseSaveCaption(const std::string&) override {}
+    void RaiseToolWindows() override {}
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+
+    std::vector<PageId> shown;
+    std::vector<DialogId> dialogs;
+    std::vector<std::pair<int, int>> posted;
+    std::vector<std::string> urls;
+    int focusDrops = 0;
+    bool dialogAnswer = false;
+};
+
+// A sample installation whose database address answers nowhere.
+class MainWindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSignIn();
+        SetGuideMode(false);
+        ASSERT_TRUE(WriteConfig(cfg::DbPort, "1")); // nothing listens on port 1
+        root = std::make_unique<TIMRoot>(prompter);
+        root->AttachUi(&ui);
+        controller = std::make_unique<MainWindowController>(*root);
+        controller->Create();
+    }
+    void TearDown() override { ResetSignIn(); }
+
+    SampleInstall install;
+    ScriptedPrompter prompter;
+    FakeUi ui;
+    std::unique_ptr<TIMRoot> root;
+    std::unique_ptr<MainWindowController> controller;
+};
+
+} // namespace
+
+TEST_F(MainWindowControllerTest, CreationShowsTheInitialisingPanelAndTheBrandedTexts) {
+    EXPECT_EQ(controller->caption, "Velto服务器管理中心");
+    EXPECT_TRUE(controller->infoPanelVisible);
+    EXPECT_EQ(controller->infoText, "正在进行数据初始化,请稍后...");
+    EXPECT_EQ(controller->hotlineText, "热线：400-618-0900");
+    EXPECT_EQ(controller->statusBarText, "程序版本: 2.9.0.0");
+    EXPECT_EQ(controller->trayHint, "未登录\r\nVelto服务器管理中心");
+    EXPECT_EQ(controller->enterpriseLabel, "您的企业");
+    EXPECT_EQ(controller->adminLabel, "您还未登录，请使用\"超级管理员\"帐号 ");
+    EXPECT_TRUE(controller->loginLinkVisible);
+    EXPECT_FALSE(controller->changePasswordLinkVisible);
+    EXPECT_FALSE(controller->GroupVisible("用户定制"));
+    EXPECT_FALSE(controller->ItemVisible(15)); // 人员回收站
+    EXPECT_TRUE(controller->ItemVisible(kPasswordEncryptionTag));
+    EXPECT_EQ(controller->trayIconPath, install.appServer() + "OEM/mainicon.png");
+    EXPECT_EQ(CurrentDatabaseState(), DatabaseState::NotTried);
+}
+
+TEST_F(MainWindowControllerTest, WithoutADatabaseOnlyTheStatusPageOpens) {
+    EXPECT_TRUE(controller->OnShown());
+    EXPECT_FALSE(controller->Load());
+    EXPECT_EQ(CurrentDatabaseState(), DatabaseState::Failed);
+    EXPECT_FALSE(controller->keepAliveRunning);
+    EXPECT_FALSE(GuideMode());
+    EXPECT_EQ(controller->selectedTag, kStatusTag);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back(), PageId::Status);
+
+    ui.shown.clear();
+    controller->NavigationClicked(10); // 组织信息
+    EXPECT_TRUE(controller->infoPanelVisible);
+    EXPECT_TRUE(controller->infoPanelInFront);
+    EXPECT_EQ(controller->infoText, "数据库连接失败，请检查您的数据库配置是否正确！");
+    EXPECT_EQ(controller->selectedTag, 10);
+    EXPECT_TRUE(ui.shown.empty());
+
+    controller->NavigationClicked(kStatusTag);
+    EXPECT_FALSE(controller->infoPanelInFront);
+    EXPECT_EQ(ui.shown, std::vector<PageId>{PageId::Status});
+    EXPECT_EQ(ui.focusDrops, 0);
+}
+
+TEST_F(MainWindowControllerTest, ConnectedButNotSignedInLeadsToTheSignInNotice) {
+    SetDatabaseState(DatabaseState::Connected);
+    ui.dialogAnswer = false;           // "确定": no sign-in
+    controller->NavigationClicked(21); // 群组管理
+    EXPECT_EQ(ui.dialogs, std::vector<DialogId>{DialogId::SignInNotice});
+    EXPECT_EQ(controller->selectedTag, kStatusTag);
+    EXPECT_TRUE(ui.shown.empty());
+
+    CurrentSignIn().signedIn = true;
+    controller->NavigationClicked(21);
+    EXPECT_EQ(ui.shown, std::vector<PageId>{PageId::Group});
+    EXPECT_EQ(controller->selectedTag, 21);
+    EXPECT_EQ(ui.focusDrops, 1);
+}
+
+TEST_F(MainWindowControllerTest, HeaderAndTrayFollowTheSignInState) {
+    SignInState& s = CurrentSignIn();
+    s.signedIn = true;
+    s.enterpriseName = "蓝海科技";
+    s.adminName = "系统管理员";
+    controller->RefreshHeader();
+    EXPECT_EQ(controller->enterpriseLabel, "蓝海科技");
+    EXPECT_EQ(controller->adminLabel, "管理员: 系统管理员");
+    EXPECT_FALSE(controller->loginLinkVisible);
+    EXPECT_TRUE(controller->changePasswordLinkVisible);
+    EXPECT_EQ(controller->trayHint, "系统管理员[已登录]\r\nVelto服务器管理中心");
+    EXPECT_TRUE(ui.posted.empty());
+
+    SetGuideMode(true);
+    controller->RefreshHeader();
+    EXPECT_EQ(ui.posted, (std::vector<std::pair<int, int>>{{MSG_GUIDE_PAGE, 1}}));
+}
+
+TEST_F(MainWindowControllerTest, GuideStepsColourTheCurrentStepAndOpenTheirPages) {
+    SetGuideMode(true);
+    controller->GuideStep(1);
+    EXPECT_TRUE(controller->guidePanelShown);
+    EXPECT_TRUE(controller->guidePromptVisible);
+    EXPECT_FALSE(controller->downloadLinkVisible);
+    EXPECT_EQ(controller->ColumnWidth(), 138);
+    EXPECT_EQ(controller->GuidePanelWidth(), 136);
+    EXPECT_EQ(controller->NavigationWidth(), 0);
+    controller->GuideStep(2);
+    controller->GuideStep(3);
+    controller->GuideStep(4);
+    EXPECT_EQ(ui.shown, (std::vector<PageId>{PageId::Enterprise, PageId::WebOrganisation, PageId::GuideEnd}));
+    EXPECT_EQ(controller->StepColour(3), (Rgb{255, 128, 0}));
+    EXPECT_EQ(controller->StepColour(1), (Rgb{128, 128, 128}));
+    EXPECT_EQ(controller->StepColour(2), (Rgb{128, 128, 128}));
+
+    // A password change is refused while the guide panel is shown.
+    controller->ChangePasswordLinkClicked();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "服务器管理");
+    EXPECT_EQ(prompter.shown[0].text, "请您在完成初始配置后再进行密码修改！");
+
+    root->FinishGuide();
+    EXPECT_FALSE(GuideMode());
+    EXPECT_EQ(ui.urls, std::vector<std::string>{"http://127.0.0.1:14132/down"});
+}
+
+TEST_F(MainWindowControllerTest, ClosingIsRefusedWhileBusyAndConfirmedOtherwise) {
+    root->SetBusy(true);
+    EXPECT_FALSE(controller->ConfirmClose());
+    EXPECT_TRUE(prompter.shown.empty());
+    root->SetBusy(false);
+    prompter.Script({PromptAnswer::Cancel, PromptAnswer::Ok});
+    EXPECT_FALSE(controller->ConfirmClose());
+    EXPECT_TRUE(controller->ConfirmClose());
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].title, "提示");
+    EXPECT_EQ(prompter.shown[0].text, "您确认退出Velto服务器管理中心?");
+    EXPECT_EQ(prompter.shown[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(prompter.shown[0].defaultAnswer, PromptAnswer::Cancel);
+}
+
+TEST_F(MainWindowControllerTest, PasswordItemHiddenWithoutPwdDbAndDownloadLinkNeedsAnAddress) {
+    platform::RemoveFile(install.appServer() + "pwd.db");
+    ASSERT_TRUE(WriteConfig(cfg::Apache22Ip, " "));
+    MainWindowController other(*root);
+    other.Create();
+    EXPECT_FALSE(other.ItemVisible(kPasswordEncryptionTag));
+    EXPECT_EQ(root->DownloadCentreUrl(), "");
+    other.DownloadCentreClicked();
+    EXPECT_TRUE(ui.urls.empty());
+}
+
+TEST(IMServerFolder, IsDerivedWithoutRegardToCase) {
+    EXPECT_EQ(DeriveIMServerFolder("/srv/NimbraAppServer/"), "/srv/NimbraIMServer/");
+    EXPECT_EQ(DeriveIMServerFolder("/srv/nimbraappserver/"), "/srv/NimbraIMServer/");
+    EXPECT_EQ(DeriveIMServerFolder("/opt/velto/"), "/opt/velto/");
+}
