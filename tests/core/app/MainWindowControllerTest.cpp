@@ -3,6 +3,7 @@
 #include "core/app/TIMRoot.h"
 #include "core/config/ConfigStore.h"
 #include "platform/Files.h"
+#include "support/FakeRootUi.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
@@ -13,37 +14,6 @@ using testsupport::SampleInstall;
 using testsupport::ScriptedPrompter;
 
 namespace {
-
-// Records what the controller asks of the user interface.
-class FakeUi : public RootUi {
-public:
-    void ShowDockedPage(PageId page) override { shown.push_back(page); }
-    bool HasPage(PageId) const override { return false; }
-    void ReloadPage(PageId) override {}
-    void ClosePage(PageId) override {}
-    bool RunDialog(DialogId dialog, const std::string&) override {
-        dialogs.push_back(dialog);
-        return dialogAnswer;
-    }
-    void ShowToolWindow(ToolWindowId) override {}
-    void PostToMainWindow(int message, int wParam) override { posted.emplace_back(message, wParam); }
-    void PostToBackupRestorePage(int) override {}
-    void RefreshHeader() override {}
-    void ShowStatusPageSelected() override {}
-    void HideGuideAndShowStatus() override {}
-    void DropStatusPageFocus() override { ++focusDrops; }
-    void PressStatusRefresh() override {}
-    void SetEnterpriseSaveCaption(const std::string&) override {}
-    void RaiseToolWindows() override {}
-    void OpenUrl(const std::string& url) override { urls.push_back(url); }
-
-    std::vector<PageId> shown;
-    std::vector<DialogId> dialogs;
-    std::vector<std::pair<int, int>> posted;
-    std::vector<std::string> urls;
-    int focusDrops = 0;
-    bool dialogAnswer = false;
-};
 
 // A sample installation whose database address answers nowhere.
 class MainWindowControllerTest : public ::testing::Test {
@@ -61,7 +31,7 @@ protected:
 
     SampleInstall install;
     ScriptedPrompter prompter;
-    FakeUi ui;
+    testsupport::FakeRootUi ui;
     std::unique_ptr<TIMRoot> root;
     std::unique_ptr<MainWindowController> controller;
 };
