@@ -113,6 +113,7 @@ std::optional<ProcessId> StartDetachedProcess(const std::vector<std::string>& ar
         ::setsid();
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
+            ::setpgid(0, 0); // leads its own process group: a stop reaches the whole service
             int err = 0;
             int in = ::open("/dev/null", O_RDONLY);
             int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

@@ -16,9 +16,10 @@ struct ProcessId {
 };
 
 // Starts `argv` (argv[0] is the program's path; no shell is involved) detached from this process: in a
-// new session, with `directory` as working folder, stdin from /dev/null and stdout and stderr appended to
-// `logPath` (or /dev/null when empty). The program is not a child of this process and outlives it.
-// `extraEnvironment` entries ("NAME=value") are added to the environment. Nothing when it cannot start.
+// new session and a process group of its own, with `directory` as working folder, stdin from /dev/null and
+// stdout and stderr appended to `logPath` (or /dev/null when empty). The program is not a child of this
+// process and outlives it. `extraEnvironment` entries ("NAME=value") are added to the environment. Nothing
+// when it cannot start.
 std::optional<ProcessId> StartDetachedProcess(const std::vector<std::string>& argv,
                                               const std::string& directory, const std::string& logPath,
                                               const std::vector<std::string>& extraEnvironment = {});
