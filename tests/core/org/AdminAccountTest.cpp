@@ -64,6 +64,7 @@ TEST_F(AdminAccountTest, SignInChecksLoginPasswordAndSuperFlagInOrder) {
     } cases[] = {
         {"nobody", "tulip482", "用户不存在"},
         {"admin", "wrong", "密码不正确"},
+        {"zhangwei", "284713", "您不是超级管理员帐户"},
         {"admin' or '1'='1", "x", "用户不存在"},
         {"admin", "x' or '1'='1", "密码不正确"},
     };
