@@ -28,5 +28,6 @@ bool WantsHelp(const Args& args);
 void RegisterConfigCommands(std::vector<CommandGroup>& groups);
 void RegisterServiceCommands(std::vector<CommandGroup>& groups);
 void RegisterNetCommands(std::vector<CommandGroup>& groups);
+void RegisterDbCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     cli::RegisterConfigCommands(groups);
     cli::RegisterServiceCommands(groups);
     cli::RegisterNetCommands(groups);
+    cli::RegisterDbCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;
