@@ -3,6 +3,7 @@
 
 #include "DbFixture.h"
 
+#include "core/config/ConfigStore.h"
 #include "core/db/DateTimeValue.h"
 #include "core/db/TMySqlText.h"
 
@@ -588,6 +589,28 @@ TEST_F(CatalogueOnServerTest, RolledBackChangesLeaveTheSampleData) {
     ASSERT_TRUE(db->Connection().Rollback());
     ASSERT_TRUE(db->Directory().Exec().Query(text.CountUsers("1")));
     EXPECT_EQ(db->Entity().ReadFirstInt(), 5) << "five users of the sample are not deleted";
+}
+
+TEST_F(CatalogueOnServerTest, TheInstallationsStatementsInDBConfigRun) {
+    ASSERT_TRUE(db->Directory().Connect());
+    core::TBaseSqlExecute& exec = db->Directory().Exec();
+    ASSERT_TRUE(db->Connection().StartTransaction());
+    ASSERT_TRUE(exec.ExecSql("delete from t_fa_filearkconfigtable"));
+    ASSERT_TRUE(exec.Query(core::ReadConfig(core::cfg::SqlStr1)));
+    EXPECT_EQ(db->Entity().CountRows(), 0);
+    EXPECT_TRUE(exec.ExecSql(core::ReadConfig(core::cfg::SqlStr2)));
+    ASSERT_TRUE(exec.Query(core::ReadConfig(core::cfg::SqlStr1)));
+    EXPECT_EQ(db->Entity().CountRows(), 1) << "the wizard's statement creates the enterprise's quotas";
+    ASSERT_TRUE(db->Connection().Rollback());
+
+    ASSERT_TRUE(exec.Query(core::ReadConfig(core::cfg::SqlStr3)));
+    EXPECT_GT(std::stoll(db->Entity().ReadValue(0)), 0) << "size of zorb5 in bytes";
+    ASSERT_TRUE(db->IM().Connect());
+    ASSERT_TRUE(db->IM().Exec().Query(core::ReadConfig(core::cfg::SqlStr4)));
+    EXPECT_GT(std::stoll(db->Entity().ReadValue(0)), 0) << "size of nimbradb in bytes";
+    ASSERT_TRUE(db->Directory().Connect());
+    EXPECT_TRUE(exec.ExecSql(core::ReadConfig(core::cfg::SqlStr6)));
+    EXPECT_EQ(Log(), "");
 }
 
 TEST(TMySqlTextEdgeTest, SelectUserDetailQuotesOnlyAnEmptyPid) {
