@@ -29,5 +29,6 @@ void RegisterConfigCommands(std::vector<CommandGroup>& groups);
 void RegisterServiceCommands(std::vector<CommandGroup>& groups);
 void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
+void RegisterAdminCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     cli::RegisterServiceCommands(groups);
     cli::RegisterNetCommands(groups);
     cli::RegisterDbCommands(groups);
+    cli::RegisterAdminCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;
