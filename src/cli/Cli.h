@@ -30,6 +30,5 @@ void RegisterServiceCommands(std::vector<CommandGroup>& groups);
 void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
 void RegisterAdminCommands(std::vector<CommandGroup>& groups);
-void RegisterDeployCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli
