@@ -30,5 +30,6 @@ void RegisterServiceCommands(std::vector<CommandGroup>& groups);
 void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
 void RegisterAdminCommands(std::vector<CommandGroup>& groups);
+void RegisterDeployCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

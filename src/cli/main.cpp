@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     cli::RegisterNetCommands(groups);
     cli::RegisterDbCommands(groups);
     cli::RegisterAdminCommands(groups);
+    cli::RegisterDeployCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;

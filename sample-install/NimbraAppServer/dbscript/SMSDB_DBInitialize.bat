@@ -1,0 +1,15 @@
+#!/bin/sh
+# Creates the SMS service database smsdb with its parameters.
+# Written by the server management centre from ConfigModel/SMSDB_DBInitialize.bat with the database settings of
+# DBConfig.db. Every value stands inside single quotes; the centre writes a quote in a value as '\''.
+cd "$(dirname "$0")" || exit 1
+MYSQL_PWD='mabrel735946'
+export MYSQL_PWD
+client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
+for f in sql/*smsdb*.sql; do
+    [ -e "$f" ] || continue
+    echo "loading $f"
+    "$client" --no-defaults --protocol=TCP -h '127.0.0.1' -P '3310' -u 'root' \
+        --default-character-set=utf8mb4 <"$f" || exit 1
+done
+exit 0
