@@ -4,6 +4,7 @@
 #include "core/deploy/ClientPackage.h"
 #include "core/deploy/ComponentWriters.h"
 #include "core/deploy/LogCleanup.h"
+#include "core/deploy/SchemaUpgrade.h"
 #include "core/deploy/XmlWriters.h"
 #include "core/integrations/MsgMonitor.h"
 
@@ -77,6 +78,19 @@ int RunLogs(const CommandGroup& self, const Args& a) {
     return Print(core::CleanOldLogs() ? "cleaned" : "not due");
 }
 
+int RunSchema(const CommandGroup& self, const Args& a) {
+    if (a.size() != 1)
+        return Usage(self, false);
+    // Both operations are silent in the console; here the outcome is told.
+    if (a[0] == "upgrade")
+        return core::RunSchemaUpgrade()
+                   ? Print("ok")
+                   : Fail("the upgrade script did not run (database not reachable, or no script)");
+    if (a[0] == "reviewless")
+        return core::RunReviewlessScript() ? Print("ok") : Fail("the review-less script did not run");
+    return Usage(self, false);
+}
+
 int RunMonitor(const CommandGroup& self, const Args& a) {
     if (a.size() != 1)
         return Usage(self, false);
@@ -100,6 +114,10 @@ void RegisterDeployCommands(std::vector<CommandGroup>& groups) {
     CommandGroup logs{"logs", "  logs clean\n", nullptr};
     logs.run = [logs](const Args& a) { return RunLogs(logs, a); };
     groups.push_back(logs);
+
+    CommandGroup schema{"schema", "  schema upgrade|reviewless\n", nullptr};
+    schema.run = [schema](const Args& a) { return RunSchema(schema, a); };
+    groups.push_back(schema);
 
     CommandGroup monitor{"monitor", "  monitor visible|write-switch|write-db\n", nullptr};
     monitor.run = [monitor](const Args& a) { return RunMonitor(monitor, a); };

@@ -6,6 +6,13 @@ cd "$(dirname "$0")" || exit 1
 MYSQL_PWD='mysql_psw'
 export MYSQL_PWD
 client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
+# An existing database is left as it is: its data is never replaced.
+found=$("$client" --no-defaults --protocol=TCP -h 'mysql_ip' -P 'mysql_port' -u 'mysql_user' -N -B \
+    -e "SHOW DATABASES LIKE 'smsdb'") || exit 1
+if [ -n "$found" ]; then
+    echo "database smsdb exists"
+    exit 0
+fi
 for f in sql/*smsdb*.sql; do
     [ -e "$f" ] || continue
     echo "loading $f"
