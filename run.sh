@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds, lays out a demo installation from sample-install/ in demo/ with
-# its own MariaDB server loaded with the sample databases, and starts the console on it.
+# Installs what is missing, builds, lays out a demo installation from sample-install/ in demo/, starts
+# its services (its own MariaDB server among them) through the local supervisor, loads the sample
+# databases on the first start, and starts the console on it.
 set -eu
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
@@ -14,28 +15,38 @@ imcfg="$top/$build/src/imcfg"
 
 root="$top/demo/NimbraAppServer/"
 export IMCFG_ROOT="$root"
+fresh=0
 if [ ! -d demo ]; then
     cp -r sample-install demo
     "$imcfg" config set DBConfig.db DBConfig Port "$port" >/dev/null
     "$imcfg" config set ClientConfig.db appservice mysql_port "$port" >/dev/null
+    fresh=1
     echo "Demo installation laid out in demo/ (remove the folder to start afresh)."
 fi
 
-# The demo's database server, started once and left running for later starts of the console.
-password=$("$imcfg" config get IMConfigMgr.ini MySQL DefaultRootPassword)
-dbdir="$top/demo/.mariadb"
-if ! { [ -f "$dbdir/mysqld.pid" ] && kill -0 "$(cat "$dbdir/mysqld.pid")" 2>/dev/null; }; then
-    rm -rf "$dbdir"
-    echo "Starting the demo's MariaDB server on 127.0.0.1:$port ..."
-    "$top/tools/test-db.sh" start "$dbdir" "$port" "$password" "$root/dbscript/sql"
+echo "Starting the demo's services ..."
+"$imcfg" services install-missing >/dev/null || true
+"$imcfg" service start NimbraMysql >/dev/null
+if [ "$fresh" = 1 ]; then
+    echo "Loading the sample databases into the demo's MariaDB on 127.0.0.1:$port ..."
+    MYSQL_PWD=$("$imcfg" config get DBConfig.db DBConfig DBPsw)
+    export MYSQL_PWD
+    user=$("$imcfg" config get DBConfig.db DBConfig DBUserName)
+    for f in "$root"dbscript/sql/*.sql; do
+        mariadb --no-defaults -h 127.0.0.1 -P "$port" -u "$user" --default-character-set=utf8mb4 <"$f"
+    done
+    unset MYSQL_PWD
 fi
+"$imcfg" services start-all-but-sms >/dev/null || true
+"$imcfg" service list
 
 echo "Installation folder: $IMCFG_ROOT"
-echo "Sign in as admin / $("$imcfg" config get IMConfigMgr.ini Admin InitialPassword)."
+echo "Sign in as admin with the initial password of IMConfigMgr.ini ([Admin] InitialPassword)."
+echo "Stop the demo's services with: IMCFG_ROOT=$IMCFG_ROOT $imcfg services stop-all; then"
+echo "  IMCFG_ROOT=$IMCFG_ROOT $imcfg service stop NimbraMysql"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: the console needs a desktop (DISPLAY or WAYLAND_DISPLAY)." >&2
-    echo "Run it under a virtual one with: xvfb-run -a ./run.sh, or use $build/src/imcfg on a headless server." >&2
-    echo "Stop the demo database with: tools/test-db.sh stop demo/.mariadb" >&2
+    echo "Run it under a virtual one with: xvfb-run -a ./run.sh, or use $imcfg on a headless server." >&2
     exit 1
 fi
 exec "$build/src/IMConfigMgr"

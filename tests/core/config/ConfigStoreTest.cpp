@@ -123,3 +123,26 @@ TEST(ConfigStore, UpdateFolderCopyIsReadWithTheSameRule) {
     EXPECT_EQ(ReadUpdateConfigValue("SmartZorbWs", "OrgRefURL"), "http://127.0.0.1:14132/uc/orgrefresh.php");
     EXPECT_EQ(ReadUpdateConfigValue("SmartZorbWs", "Missing", "d"), "d");
 }
+
+TEST(ConfigStoreBadInput, DamagedFilesAreReadAndWrittenWithoutLosingAnything) {
+    SampleInstall install;
+    const std::string path = install.appServer() + "odd.db";
+    const std::string big(1 << 20, 'x');
+    // LF line ends, a line without "=", bytes that are not GBK, and a 1 MB value.
+    const std::string original = "[s]\nno equals here\nbad=\x81\xFF\xFE\nbig=" + big + "\nlast=1";
+    testsupport::WriteFile(path, original);
+    EXPECT_EQ(ReadConfigValue("odd.db", "s", "big").size(), big.size());
+    EXPECT_EQ(ReadConfigValue("odd.db", "s", "last"), "1");
+    EXPECT_EQ(ReadConfigValue("odd.db", "s", "bad"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+
+    ASSERT_TRUE(WriteConfigValue("odd.db", "s", "last", "2"));
+    std::string written = ReadFile(path);
+    EXPECT_EQ(written, "[s]\r\nno equals here\r\nbad=\x81\xFF\xFE\r\nbig=" + big + "\r\nlast=2\r\n");
+    ASSERT_TRUE(WriteConfigValue("odd.db", "s", "big", big + "y"));
+    EXPECT_EQ(ReadConfigValue("odd.db", "s", "big"), big + "y");
+
+    testsupport::WriteFile(install.appServer() + "empty.db", "");
+    EXPECT_EQ(ReadConfigValue("empty.db", "s", "k", "d"), "d");
+    ASSERT_TRUE(WriteConfigValue("empty.db", "s", "k", "v"));
+    EXPECT_EQ(ReadFile(install.appServer() + "empty.db"), "[s]\r\nk=v\r\n");
+}
