@@ -1,6 +1,5 @@
 #pragma once
-// The console's database access for the whole run: the shared connection, DBConfig.db, the three factories
-// and the readers.
+// The console's database access for the run: connection, DBConfig.db, the three factories, readers.
 
 #include "core/db/TConfigDB.h"
 #include "core/db/TDataModule1.h"

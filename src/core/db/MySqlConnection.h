@@ -1,6 +1,5 @@
 #pragma once
-// One MariaDB/MySQL client connection (character set utf8mb4) that notices a restarted server and logs in
-// again.
+// One MySQL client connection (utf8mb4) that logs in again after the server has restarted.
 
 #include <string>
 

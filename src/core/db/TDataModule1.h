@@ -1,6 +1,5 @@
 #pragma once
-// The database components of the run: the shared connection with its query, and the connection that only
-// tests credentials.
+// The database components: the shared connection with its query, and the credential-test connection.
 
 #include "core/db/MySqlConnection.h"
 #include "core/db/MySqlQuery.h"
