@@ -206,4 +206,20 @@ TEST_F(StoppedServerTest, ARestartInsideATransactionFailsItInsteadOfCommittingHa
     EXPECT_EQ(db->Entity().ReadValue(0), "");
 }
 
+TEST_F(StoppedServerTest, ASessionOfAServerWithoutBackslashEscapesGetsThemBack) {
+    ASSERT_TRUE(db->Sms().Connect());
+    ASSERT_TRUE(
+        db->Sms().Exec().ExecSql("SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+    db->Sms().Disconnect();
+    ASSERT_TRUE(db->Sms().Connect());
+    ASSERT_TRUE(db->Sms().Exec().Query("select @@GLOBAL.sql_mode, @@SESSION.sql_mode"));
+    const core::MySqlQuery& q = db->Module().UniQuery_MySql;
+    EXPECT_NE(q.Text(0, 0).find("NO_BACKSLASH_ESCAPES"), std::string::npos);
+    EXPECT_EQ(q.Text(0, 1).find("NO_BACKSLASH_ESCAPES"), std::string::npos);
+    const std::string value = "a\\' b\\";
+    ASSERT_TRUE(db->Sms().Exec().ExecSql(db->Sms().Sql().UpdateSmsParam("username", value)));
+    ASSERT_TRUE(db->Sms().Exec().Query(db->Sms().Sql().SelectSmsParam("username")));
+    EXPECT_EQ(db->Entity().ReadValue(0), value);
+}
+
 } // namespace
