@@ -31,5 +31,6 @@ void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
 void RegisterAdminCommands(std::vector<CommandGroup>& groups);
 void RegisterDeployCommands(std::vector<CommandGroup>& groups);
+void RegisterWizardCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

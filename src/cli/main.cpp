@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     cli::RegisterDbCommands(groups);
     cli::RegisterAdminCommands(groups);
     cli::RegisterDeployCommands(groups);
+    cli::RegisterWizardCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;
