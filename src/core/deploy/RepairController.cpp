@@ -12,6 +12,7 @@ RepairController::RepairController(std::string button, std::string waitText, std
 }
 
 RepairController::~RepairController() {
+    closeDialog = nullptr; // the dialog is going away already
     OnClose();
 }
 
