@@ -49,6 +49,7 @@ public:
     // "保存"; true when saved and the dialog closed.
     bool Save();
 
+    FilePathView& Fields() { return view_; }
     const FilePathView& View() const { return view_; }
     const std::string& PreviousFolder() const { return previous_; }
     std::function<void()> changed;
