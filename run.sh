@@ -24,6 +24,10 @@ if [ ! -d demo ]; then
     echo "Demo installation laid out in demo/ (remove the folder to start afresh)."
 fi
 
+# The suite's servers are played by the demo service program, which listens on their ports.
+mkdir -p "${root}bin"
+cp "$top/$build/tools/demo-service/imcfg-demo-service" "${root}bin/"
+
 echo "Starting the demo's services ..."
 "$imcfg" services install-missing >/dev/null || true
 "$imcfg" service start NimbraMysql >/dev/null
