@@ -70,13 +70,15 @@ TEST(Processes, AReusedPidWithAnotherStartTimeIsNotTheProcess) {
 }
 
 TEST(Processes, KillByNameIgnoresLetterCaseAndEndsOneProcessPerCall) {
+    // A name of this test's own, so that no other program of the machine can match.
     TempDir dir;
-    std::string program = SleepCopy(dir, "imserver.EXE");
+    const std::string name = "imserver-" + std::to_string(::getpid()) + ".exe";
+    std::string program = SleepCopy(dir, name);
     auto first = platform::StartDetachedProcess({program, "60"}, dir.path(), "");
     auto second = platform::StartDetachedProcess({program, "60"}, dir.path(), "");
     ASSERT_TRUE(first && second);
 
-    ASSERT_TRUE(platform::KillProcessByName("IMServer.exe"));
+    ASSERT_TRUE(platform::KillProcessByName("IMServer-" + std::to_string(::getpid()) + ".EXE"));
     auto alive = [&] { return platform::IsProcessAlive(*first) + platform::IsProcessAlive(*second); };
     EXPECT_TRUE(Eventually([&] { return alive() == 1; }));
     EXPECT_EQ(alive(), 1);
@@ -87,15 +89,15 @@ TEST(Processes, KillByNameIgnoresLetterCaseAndEndsOneProcessPerCall) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_TRUE(platform::KillProcessByName(upperPath));
     EXPECT_TRUE(Eventually([&] { return alive() == 0; }));
-    EXPECT_FALSE(platform::KillProcessByName("IMServer.exe"));
+    EXPECT_FALSE(platform::KillProcessByName(name));
 }
 
 TEST(Processes, KillByNameLeavesOtherProgramsAlone) {
     TempDir dir;
-    std::string program = SleepCopy(dir, "KvIMService.exe");
+    std::string program = SleepCopy(dir, "KvIMService-" + std::to_string(::getpid()) + ".exe");
     auto id = platform::StartDetachedProcess({program, "60"}, dir.path(), "");
     ASSERT_TRUE(id);
-    EXPECT_FALSE(platform::KillProcessByName("IMServer.exe"));
+    EXPECT_FALSE(platform::KillProcessByName("IMServer-" + std::to_string(::getpid()) + ".exe"));
     EXPECT_FALSE(platform::KillProcessByName(""));
     EXPECT_TRUE(platform::IsProcessAlive(*id));
     EXPECT_EQ(platform::ProcessExecutable(id->pid), program);
