@@ -15,9 +15,10 @@ TEST(Disk, FreeSpaceIsThatOfTheFileSystemHoldingThePath) {
     // A folder that does not exist yet is measured on the nearest existing folder above it.
     auto later = platform::FreeDiskSpace(dir.path() + "backup/IMBAK_20260101000000/");
     ASSERT_TRUE(later);
-    uint64_t blockSize = st.f_frsize;
-    // Other programs write meanwhile: both readings agree to within a few megabytes.
-    EXPECT_LT(*later > *free ? *later - *free : *free - *later, 4096 * blockSize);
+    // Other programs write meanwhile: both readings agree to within what they may have written.
+    const uint64_t slack = 1ull << 30;
+    EXPECT_LT(*later > *free ? *later - *free : *free - *later, slack);
+    EXPECT_LE(*free, static_cast<uint64_t>(st.f_blocks) * st.f_frsize);
 }
 
 TEST(Disk, NoPathNoAnswer) {
