@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
+#include "core/config/TKV_OEMMgr.h"
 #include "core/db/DatabaseAccess.h"
 #include "core/deploy/AddressChangeController.h"
 #include "core/deploy/ClientPackage.h"
@@ -114,6 +115,14 @@ std::string SummaryFileName(const std::string& chosen, int filterIndex) {
 std::string ClientDownloadUrl() {
     return "http://" + ReadConfig(cfg::Apache22Ip) + ":" + ReadConfig(cfg::Apache22Port1) +
            "/update/Nimbra_Client_Ent.exe";
+}
+
+std::string WizardHotline(const TKV_OEMMgr& branding) {
+    if (!branding.Loaded())
+        return ReadConfig(cfg::VendorHotline);
+    if (branding.TelPhone().empty())
+        return std::string();
+    return FormatText(t::kHotlineFormat, {t::kHotlineWord, branding.TelPhone()});
 }
 
 WizardEnvironment DefaultWizardEnvironment() {

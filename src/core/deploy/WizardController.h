@@ -15,6 +15,7 @@
 namespace core {
 
 class DatabaseAccess;
+class TKV_OEMMgr;
 
 namespace wizard_texts {
 inline constexpr const char* kIntro = "为了保障您的整个系统能够正常使用，需要配置向导，完成以下3步设置。";
@@ -141,8 +142,12 @@ DbFieldCheck CheckDbFields(DbFields& fields);
 std::string DatabaseSummary(const DbFields& fields);
 std::string SummaryFileName(const std::string& chosen, int filterIndex);
 
-// The client download address and its header texts.
+// The client download address.
 std::string ClientDownloadUrl();
+
+// The header's hotline line: the vendor's hotline, or with branding "热线：" and its telephone ("" when
+// the branding has none).
+std::string WizardHotline(const TKV_OEMMgr& branding);
 
 struct WizardView {
     WizardPage page = WizardPage::DBSelect;

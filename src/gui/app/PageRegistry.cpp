@@ -4,6 +4,7 @@
 #include "gui/app/TFrmGuideEnd.h"
 #include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/app/TFrmNotice.h"
+#include "gui/deploy/DeployRegistry.h"
 #include "gui/org/TFrmLogin.h"
 #include "gui/org/TUI_AccountView.h"
 #include "gui/org/TUI_ModifyAdminPsw.h"
@@ -37,6 +38,7 @@ PageRegistry DefaultPageRegistry() {
     r.pages[core::PageId::GuideEnd] = [](core::TIMRoot& root) -> QWidget* {
         return new TFrmGuideEnd(root, [&root] { root.FinishGuide(); });
     };
+    RegisterDeployWidgets(r);
     return r;
 }
 
