@@ -3,10 +3,12 @@
 #include "PlatformTestHelpers.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using platform::ServiceState;
@@ -153,6 +155,19 @@ TEST_F(LocalServices, TheStateSurvivesARestartOfTheConsole) {
     EXPECT_EQ(second.QueryState("Echo"), ServiceState::Running);
     ASSERT_TRUE(second.RequestStop("Echo"));
     EXPECT_EQ(Settled(second, "Echo"), ServiceState::Stopped);
+}
+
+TEST_F(LocalServices, TwoConsolesStartingAtOnceStartOneProcess) {
+    Declare("Echo");
+    platform::LocalServiceManager a(state_.path(), 10, clock_);
+    platform::LocalServiceManager b(state_.path(), 10, clock_);
+    std::atomic<int> accepted{0};
+    std::thread first([&] { accepted += a.RequestStart("Echo"); });
+    std::thread second([&] { accepted += b.RequestStart("Echo"); });
+    first.join();
+    second.join();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(Settled(a, "Echo"), ServiceState::Running);
 }
 
 TEST_F(LocalServices, MissingOrBrokenDeclarations) {
