@@ -126,6 +126,9 @@ std::optional<ProcessId> StartDetachedProcess(const std::vector<std::string>& ar
             ::dup2(out, 1);
             ::dup2(out, 2);
             ::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */);
+            // A service starts with the default signal handling, whatever the console ignored.
+            for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGCHLD, SIGQUIT})
+                ::signal(sig, SIG_DFL);
             ::sigset_t none;
             ::sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
