@@ -43,7 +43,8 @@ if [ ! -d "$here/data/mysql" ]; then
     # are loaded first: bootstrap mode starts without them.
     {
         echo "FLUSH PRIVILEGES;"
-        for h in localhost 127.0.0.1 ::1; do
+        # This machine's own addresses too: the configuration wizard connects through them.
+        for h in localhost 127.0.0.1 ::1 $(hostname -I 2>/dev/null); do
             u="$(sql_text "$user")@$(sql_text "$h")"
             echo "CREATE USER IF NOT EXISTS $u;"
             echo "ALTER USER $u IDENTIFIED BY $(sql_text "$password");"

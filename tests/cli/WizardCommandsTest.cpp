@@ -1,0 +1,152 @@
+// imcfg wizard, status, address, filepath and db settings. The two wizard paths run end to end inside a
+// network namespace of the test's own, where this machine has the single address 192.0.2.10: a real
+// MariaDB server (the installation's NimbraMysql service) and the installation's real local services.
+
+#include "core/config/ConfigStore.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr const char* kAddress = "192.0.2.10";
+
+int Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class WizardInNamespace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        name_ = "imcfg-wiz-" + std::to_string(::getpid());
+        ASSERT_EQ(Shell("ip netns add " + name_), 0)
+            << "cannot create a network namespace (needs root and iproute2)";
+        created_ = true;
+        if (Shell(Exec("ip link add imcfg0 type dummy")) != 0) {
+            ASSERT_EQ(Shell(Exec("ip link add imcfg0 type veth peer name imcfg0p")), 0);
+        }
+        ASSERT_EQ(Shell(Exec(std::string("ip addr add ") + kAddress + "/24 dev imcfg0")), 0);
+        for (const char* link : {"lo", "imcfg0"})
+            ASSERT_EQ(Shell(Exec(std::string("ip link set up dev ") + link)), 0);
+        Shell(Exec("ip link set up dev imcfg0p"));
+        // The installation's service programs other than MariaDB are the demo service.
+        ::setenv("IMCFG_DEMO_SERVICE",
+                 (std::string(IMCFG_BINARY_DIR) + "/tools/demo-service/imcfg-demo-service").c_str(), 1);
+        // The installation's MariaDB listens on the address of DBConfig.db.
+        core::WriteConfig(core::cfg::DbIp, kAddress);
+        ASSERT_EQ(Shell("mkdir -p " + Quote(store_.path())), 0);
+    }
+    void TearDown() override {
+        if (!created_)
+            return;
+        Imcfg({"services", "stop-all"});
+        Imcfg({"service", "stop", "NimbraMysql"});
+        Shell("ip netns pids " + name_ + " | xargs -r kill -9");
+        Shell("ip netns del " + name_);
+        ::unsetenv("IMCFG_DEMO_SERVICE");
+    }
+
+    std::string Exec(const std::string& command) const { return "ip netns exec " + name_ + " " + command; }
+
+    CommandResult Imcfg(const std::vector<std::string>& args) const {
+        std::string command = Exec(Quote(IMCFG_CLI)) + " --root " + Quote(install_.appServer());
+        for (const auto& a : args)
+            command += " " + Quote(a);
+        TempDir out;
+        command += " > " + Quote(out.path() + "out") + " 2> " + Quote(out.path() + "err");
+        CommandResult r;
+        int status = std::system(command.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(out.path() + "out");
+        r.err = ReadFile(out.path() + "err");
+        return r;
+    }
+
+    // One value from the installation's database server inside the namespace.
+    std::string Sql(const std::string& statement) const {
+        TempDir out;
+        std::string command =
+            Exec("sh -c " + Quote("MYSQL_PWD=mabrel735946 mariadb --no-defaults -h " + std::string(kAddress) +
+                                  " -P 3310 -u root -N -B -e " + Quote(statement))) +
+            " > " + Quote(out.path() + "out") + " 2>&1";
+        int rc = std::system(command.c_str());
+        (void)rc;
+        std::string text = ReadFile(out.path() + "out");
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+
+    void ExpectConfigured() {
+        EXPECT_EQ(core::ReadConfig(core::cfg::FirstTime), "false");
+        for (const auto* key : {&core::cfg::JabberIp, &core::cfg::ConfigServerIp, &core::cfg::FileArkIp,
+                                &core::cfg::Apache22Ip, &core::cfg::MysqlIp, &core::cfg::DbIp})
+            EXPECT_EQ(core::ReadConfig(*key), kAddress) << key->key;
+        EXPECT_EQ(core::ReadConfig(core::cfg::DbPort), "3310");
+        EXPECT_EQ(core::ReadConfig(core::cfg::WjgFilePath), store_.path());
+        EXPECT_EQ(Sql("select Host from zorb5.t_enterprise limit 1"), kAddress);
+        EXPECT_EQ(Sql("select count(*) from information_schema.schemata where schema_name in "
+                      "('zorb5','nimbradb','smsdb')"),
+                  "3");
+        auto config = Imcfg({"service", "status", "NimbraConfigServer"});
+        EXPECT_EQ(config.out, "running\n") << config.err;
+        auto status = Imcfg({"status"});
+        EXPECT_EQ(status.exitCode, 0) << status.err;
+        EXPECT_NE(status.out.find("Btn_db\t数据库服务\t当前状态：运行正常\n"), std::string::npos)
+            << status.out;
+        EXPECT_NE(status.out.find("Btn_IM\t即时通讯服务\t"), std::string::npos);
+        auto check = Imcfg({"address", "check"});
+        EXPECT_EQ(check.out,
+                  std::string("unchanged\nconfigured\t") + kAddress + "\nlocal\t" + kAddress + "\n");
+    }
+
+    SampleInstall install_;
+    TempDir store_;
+    std::string name_;
+    bool created_ = false;
+};
+
+TEST_F(WizardInNamespace, DefaultDatabaseInstallsItAndCompletes) {
+    auto r = Imcfg({"wizard", "--db", "default", "--address", kAddress, "--folder", store_.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("数据库地址  ：192.0.2.10\r\n端口        ：3310\r\n数据库帐号  ：root\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(core::ReadConfig(core::cfg::DBSetInstall), "0");
+    ExpectConfigured();
+}
+
+TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
+    // An empty MariaDB server that the administrator already runs on this machine.
+    ASSERT_EQ(Shell(Exec("sh -c " + Quote("cd " + Quote(install_.appServer() + "xampp/mysql") +
+                                          " && sh mysql_installservice.bat"))),
+              0);
+    ASSERT_EQ(Imcfg({"service", "start", "NimbraMysql"}).out, "running\n");
+    ASSERT_EQ(Sql("select count(*) from information_schema.schemata where schema_name='zorb5'"), "0");
+
+    auto refused =
+        Imcfg({"wizard", "--db", "existing", "--db-ip", "127.0.0.1", "--db-port", "3310", "--db-user", "root",
+               "--db-password", "mabrel735946", "--address", kAddress, "--folder", store_.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("系统不接受此IP：127.0.0.1,请重新输入！"), std::string::npos) << refused.err;
+
+    auto r =
+        Imcfg({"wizard", "--db", "existing", "--db-ip", kAddress, "--db-port", "3310", "--db-user", "root",
+               "--db-password", "mabrel735946", "--address", kAddress, "--folder", store_.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ExpectConfigured();
+}
+
+} // namespace
