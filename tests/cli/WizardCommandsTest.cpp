@@ -147,6 +147,17 @@ TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
                "--db-password", "mabrel735946", "--address", kAddress, "--folder", store_.path()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     ExpectConfigured();
+
+    // The database settings dialog's save on the same server: the files follow and the services restart.
+    core::WriteConfig(core::cfg::DbPsw, "stale");
+    auto wrong = Imcfg({"db", "settings", kAddress, "3310", "root", "wrong"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("数据库连接错误，保存失败！"), std::string::npos) << wrong.err;
+    EXPECT_EQ(core::ReadConfig(core::cfg::DbPsw), "stale");
+    auto saved = Imcfg({"db", "settings", kAddress, "3310", "root", "mabrel735946"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    EXPECT_EQ(core::ReadConfig(core::cfg::DbPsw), "mabrel735946");
+    EXPECT_EQ(Imcfg({"service", "status", "NimbraFileArkServer"}).out, "running\n");
 }
 
 } // namespace
