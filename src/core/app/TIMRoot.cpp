@@ -4,19 +4,16 @@
 #include "core/app/ProductTexts.h"
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
+#include "core/deploy/ServiceRegistry.h"
 #include "core/util/TextUtil.h"
 #include "platform/Files.h"
 
 namespace core {
 
-std::string DeriveIMServerFolder(const std::string& installFolder) {
-    return WithTrailingSlash(ReplaceAllIgnoringCase(installFolder, "NimbraAppServer", "NimbraIMServer"));
-}
-
 TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
     db_ = std::make_unique<DatabaseAccess>();
     installFolder_ = core::InstallFolder();
-    imServerFolder_ = DeriveIMServerFolder(installFolder_);
+    imServerFolder_ = core::IMServerFolder();
     branding_ = std::make_unique<TKV_OEMMgr>();
     branding_->LoadBranding();
 }

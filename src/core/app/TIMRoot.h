@@ -118,7 +118,4 @@ private:
     bool publicAddress_ = false;
 };
 
-// "NimbraAppServer" replaced by "NimbraIMServer" (letter case ignored), with a trailing separator.
-std::string DeriveIMServerFolder(const std::string& installFolder);
-
 } // namespace core

@@ -167,8 +167,7 @@ TEST_F(MainWindowControllerTest, PasswordItemHiddenWithoutPwdDbAndDownloadLinkNe
     EXPECT_TRUE(ui.urls.empty());
 }
 
-TEST(IMServerFolder, IsDerivedWithoutRegardToCase) {
-    EXPECT_EQ(DeriveIMServerFolder("/srv/NimbraAppServer/"), "/srv/NimbraIMServer/");
-    EXPECT_EQ(DeriveIMServerFolder("/srv/nimbraappserver/"), "/srv/NimbraIMServer/");
-    EXPECT_EQ(DeriveIMServerFolder("/opt/velto/"), "/opt/velto/");
+TEST_F(MainWindowControllerTest, RootKnowsTheIMServerFolderBesideTheInstallation) {
+    EXPECT_EQ(root->InstallFolder(), install.appServer());
+    EXPECT_EQ(root->IMServerFolder(), install.root() + "NimbraIMServer/");
 }
