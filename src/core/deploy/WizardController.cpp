@@ -32,10 +32,15 @@ bool IsValidIPv4(const std::string& text) {
     if (parts.size() != 4)
         return false;
     for (const std::string& part : parts) {
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (part.empty())
             return false;
-        if (std::stoi(part) > 255)
+        int value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9')
+                return false;
+            value = std::min(value * 10 + (c - '0'), 256);
+        }
+        if (value > 255)
             return false;
     }
     return true;

@@ -24,7 +24,11 @@ TUI_SaveDBConfig::TUI_SaveDBConfig(core::TIMRoot& root, QWidget* parent) : QDial
         core::CurrentSignIn().signedIn = false;
         root.RefreshHeader();
     };
-    hooks.refreshStatusPage = [&root] { root.RefreshStatusPage(); };
+    // The dialog closes first, then the status page refreshes.
+    hooks.refreshStatusPage = [this, &root] {
+        accept();
+        root.RefreshStatusPage();
+    };
     controller_ =
         std::make_unique<core::DbSettingsController>(root.GetPrompter(), root.Db(), services_.groups, hooks);
     controller_->changed = [this] {

@@ -17,10 +17,10 @@ using testsupport::ReadFile;
 namespace {
 
 TEST(WizardChecks, IPv4Validity) {
-    for (const char* good : {"0.0.0.0", "192.0.2.1", "255.255.255.255", "10.0.0.01"})
+    for (const char* good : {"0.0.0.0", "192.0.2.1", "255.255.255.255", "10.0.0.0001"})
         EXPECT_TRUE(core::IsValidIPv4(good)) << good;
-    for (const char* bad :
-         {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.3.a", "1..3.4", "-1.2.3.4", "1.2.3.4."})
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1.2.3.a", "1..3.4", "-1.2.3.4",
+                            "1.2.3.4.", "1.2.3.99999999999"})
         EXPECT_FALSE(core::IsValidIPv4(bad)) << bad;
 }
 
