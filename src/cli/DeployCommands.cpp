@@ -1,10 +1,13 @@
 // imcfg commands of the deployment: deploy (one writer), logs, monitor.
 
 #include "cli/Cli.h"
+#include "core/db/DatabaseAccess.h"
 #include "core/deploy/ClientPackage.h"
 #include "core/deploy/ComponentWriters.h"
+#include "core/deploy/FullRedeploy.h"
 #include "core/deploy/LogCleanup.h"
 #include "core/deploy/SchemaUpgrade.h"
+#include "core/deploy/ServiceGroups.h"
 #include "core/deploy/XmlWriters.h"
 #include "core/integrations/MsgMonitor.h"
 
@@ -78,6 +81,30 @@ int RunLogs(const CommandGroup& self, const Args& a) {
     return Print(core::CleanOldLogs() ? "cleaned" : "not due");
 }
 
+// Each step on its own line as it ends.
+class PrintedProgress : public core::RedeployProgress {
+public:
+    void StepDone(const std::string& step, const std::string& outcome) override {
+        Print(step + ": " + outcome);
+    }
+};
+
+int RunRedeploy(const CommandGroup& self, const Args& a) {
+    if (!a.empty())
+        return Usage(self, false);
+    if (!core::RedeployPending())
+        return Print(
+            "nothing to redeploy (backup/DBConfig.db and backup/ClientConfig.db are not both there)");
+    std::unique_ptr<platform::ServiceManager> manager = core::MakeServiceManager();
+    core::ServiceControl control{*manager, platform::SystemClock()};
+    core::ServiceGroups services{control, core::DefaultHealthProbes()};
+    core::DatabaseAccess db;
+    PrintedProgress progress;
+    core::RedeployContext context{services, db, progress, {}};
+    core::FullRedeploy(context);
+    return Print("redeployed");
+}
+
 int RunSchema(const CommandGroup& self, const Args& a) {
     if (a.size() != 1)
         return Usage(self, false);
@@ -114,6 +141,10 @@ void RegisterDeployCommands(std::vector<CommandGroup>& groups) {
     CommandGroup logs{"logs", "  logs clean\n", nullptr};
     logs.run = [logs](const Args& a) { return RunLogs(logs, a); };
     groups.push_back(logs);
+
+    CommandGroup redeploy{"redeploy", "  redeploy             (after an overwrite installation)\n", nullptr};
+    redeploy.run = [redeploy](const Args& a) { return RunRedeploy(redeploy, a); };
+    groups.push_back(redeploy);
 
     CommandGroup schema{"schema", "  schema upgrade|reviewless\n", nullptr};
     schema.run = [schema](const Args& a) { return RunSchema(schema, a); };

@@ -40,4 +40,9 @@ TEST(ImcfgDeploy, LogsAndMonitor) {
     EXPECT_EQ(RunImcfg({"--root", root, "monitor", "write-switch"}).exitCode, 0);
     EXPECT_EQ(RunImcfg({"--root", root, "monitor", "write-db"}).exitCode, 0);
     EXPECT_EQ(RunImcfg({"--root", root, "monitor", "other"}).exitCode, 1);
+    auto redeploy = RunImcfg({"--root", root, "redeploy"});
+    EXPECT_EQ(redeploy.exitCode, 0);
+    EXPECT_EQ(redeploy.out,
+              "nothing to redeploy (backup/DBConfig.db and backup/ClientConfig.db are not both there)\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "schema", "sideways"}).exitCode, 1);
 }

@@ -6,6 +6,7 @@
 #include "gui/app/PageRegistry.h"
 #include "gui/app/QtPrompter.h"
 #include "gui/app/TFrmNimbraCfgMain.h"
+#include "gui/deploy/TUI_RestoreAndUpdate.h"
 
 #include <QApplication>
 #include <functional>
@@ -16,8 +17,8 @@ namespace gui {
 namespace {
 
 // The redeployment after an overwrite installation, with its progress window.
-std::function<void()> RedeploymentRunner(core::TIMRoot&) {
-    return nullptr;
+std::function<void()> RedeploymentRunner(core::TIMRoot& root) {
+    return [&root] { RunFullRedeploy(root); };
 }
 
 } // namespace
