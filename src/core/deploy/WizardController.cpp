@@ -168,7 +168,10 @@ WizardController::WizardController(Prompter& prompter, DatabaseAccess& db, Servi
     worker_ = std::make_unique<TExcuteProcThread>();
 }
 
-WizardController::~WizardController() = default;
+WizardController::~WizardController() {
+    if (backgroundBegun_.valid())
+        backgroundBegun_.wait();
+}
 
 void WizardController::Show(WizardPage page) {
     view_.page = page;
@@ -590,7 +593,12 @@ bool WizardController::FinishWizard() {
         control.StartOrStopService(std::string(name), true, kWaitSeconds);
     BuildClientSetupPackage(false);
 
-    worker_->SetRoutine(env_.startAllServices);
+    auto begun = std::make_shared<std::promise<void>>();
+    backgroundBegun_ = begun->get_future().share();
+    worker_->SetRoutine([begun, start = env_.startAllServices] {
+        begun->set_value();
+        start();
+    });
     worker_->Signal();
 
     PrepareFirewallScripts();

@@ -8,6 +8,7 @@
 #include "core/deploy/TExcuteProcThread.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,8 @@ public:
     static constexpr int kWaitSeconds = 30;
 
     WizardController(Prompter& prompter, DatabaseAccess& db, ServiceGroups& groups, WizardEnvironment env);
+    // Waits until a background start handed to the worker has begun; the worker then runs it to its end
+    // on its own.
     ~WizardController();
 
     // The wizard is shown: Apache, PHP and MySQL files regenerated, the first page, fields cleared, the
@@ -244,6 +247,8 @@ private:
     WizardPage lastStepPage_ = WizardPage::DBSelect;
     bool databaseSaved_ = false;
     std::unique_ptr<TExcuteProcThread> worker_;
+    // Ready once the worker has begun the background start; the wizard does not go before that.
+    std::shared_future<void> backgroundBegun_;
 };
 
 } // namespace core

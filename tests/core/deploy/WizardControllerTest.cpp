@@ -7,6 +7,7 @@
 #include "support/DbTestSupport.h"
 #include "support/ScriptedPrompter.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -234,6 +235,53 @@ TEST_F(Wizard, WriteAddressToAllKeysCoversTheSection) {
     EXPECT_EQ(core::ReadConfig(core::cfg::JabberIp), "192.0.2.45");
     std::string published = ReadFile(install_.appServer() + "xampp/htdocs/xms/www/conf/ClientConfig.db");
     EXPECT_NE(published.find("192.0.2.45"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Wizard, FinishingHandsTheStartOfAllServicesToTheWorkerWhichOutlivesTheWizard) {
+    testsupport::TestDbServer server = testsupport::TestServer();
+    ASSERT_FALSE(server.host.empty()) << "the test database is required";
+    ASSERT_NO_FATAL_FAILURE(testsupport::PointDbConfigAt(server));
+    // Every service exists: nothing is installed here.
+    for (const char* name : {"NimbraApache", "NimbraIMServer", "NimbraP2PServer", "NimbraTransferServer",
+                             "UC_PushMsgService", "nimbrasmsserver"})
+        manager_.Add(name);
+    for (const char* name : {"NimbraConfigServer", "NimbraFileArkServer", "NimbraOfflineServer"})
+        manager_.Add(name, platform::ServiceState::Running);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    env_.startAllServices = [released, finished] {
+        released.wait();
+        finished->set_value();
+    };
+    int signIns = 0;
+    env_.autoSignIn = [&] { ++signIns; };
+    testsupport::TempDir folder;
+    auto w = Make();
+    w->OnShow();
+    w->Fields().folder = folder.path();
+    prompter_.Script({core::PromptAnswer::Yes});
+    ASSERT_TRUE(w->FinishWizard()) << (prompter_.shown.size() > 1 ? prompter_.Texts().back() : "");
+    EXPECT_TRUE(w->View().closedOk);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(core::ReadConfig(core::cfg::FirstTime), "false");
+    EXPECT_EQ(core::ReadConfig(core::cfg::WjgFilePath), folder.path());
+    // The restarts of the completion, in their order.
+    std::vector<std::string> expected{
+        "stop NimbraFileArkServer",  "stop NimbraOfflineServer",   "start NimbraFileArkServer",
+        "start NimbraOfflineServer", "stop NimbraConfigServer",    "start NimbraConfigServer",
+        "start NimbraP2PServer",     "start NimbraTransferServer", "start nimbrasmsserver"};
+    EXPECT_EQ(manager_.calls, expected);
+
+    // The wizard closes while the start is still running; the start goes on to its end.
+    w.reset();
+    release.set_value();
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
 } // namespace
