@@ -126,6 +126,24 @@ TEST_F(WizardInNamespace, DefaultDatabaseInstallsItAndCompletes) {
         << r.out;
     EXPECT_EQ(core::ReadConfig(core::cfg::DBSetInstall), "0");
     ExpectConfigured();
+
+    // The configuration server's row on the real service: stopped through its button, it stays stopped
+    // at the next evaluation; started again, it runs normally.
+    auto stop = Imcfg({"row", "stop", "Btn_sys"});
+    EXPECT_EQ(stop.exitCode, 0) << stop.out << stop.err;
+    EXPECT_EQ(stop.out, "Btn_sys\t系统配置服务\t当前状态：服务已停止\n");
+    EXPECT_NE(Imcfg({"status"}).out.find("Btn_sys\t系统配置服务\t当前状态：服务已停止\n"), std::string::npos);
+    auto start = Imcfg({"row", "start", "Btn_sys"});
+    EXPECT_EQ(start.exitCode, 0) << start.out << start.err;
+    EXPECT_NE(Imcfg({"status"}).out.find("Btn_sys\t系统配置服务\t当前状态：运行正常\n"), std::string::npos);
+
+    // The configuration server's address: the probe answers on this machine's address.
+    auto address = Imcfg({"address", "set", "Btn_syscfg", kAddress});
+    EXPECT_EQ(address.exitCode, 0) << address.out << address.err;
+    auto unanswered = Imcfg({"address", "set", "Btn_syscfg", "192.0.2.99"});
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_NE(unanswered.err.find("配置失败！"), std::string::npos) << unanswered.err;
+    EXPECT_EQ(core::ReadConfig(core::cfg::ConfigServerIp), kAddress);
 }
 
 TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
