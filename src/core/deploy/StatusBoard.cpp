@@ -96,6 +96,10 @@ StatusRow* StatusBoard::FindRow(const std::string& button) {
 }
 
 void StatusBoard::Build() {
+    // Shown again while a refresh runs (its service waits let the interface work): that refresh goes on
+    // with the rows it has.
+    if (!refreshEnabled_)
+        return;
     rows_.clear();
     for (size_t i = 0; i < kServiceRowCount; ++i) {
         StatusRow row;

@@ -137,9 +137,10 @@ TUI_Status::~TUI_Status() {
 
 void TUI_Status::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (built_)
+    // Built again each time the page comes to the front; a window restored from the task bar is no
+    // new showing.
+    if (event->spontaneous())
         return;
-    built_ = true;
     board_->Build();
     refreshTimer_.start(board_->RefreshIntervalMs());
     scroll_->verticalScrollBar()->setValue(0);

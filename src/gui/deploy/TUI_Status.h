@@ -53,7 +53,6 @@ private:
     QTimer loadTimer_;
     QTimer resumeTimer_;
     QPointer<TdlgIPAddrChangeNotify> notice_;
-    bool built_ = false;
 };
 
 } // namespace gui

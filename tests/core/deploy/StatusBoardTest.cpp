@@ -265,3 +265,28 @@ TEST_F(Board, ClosingRunsTheStoredStatement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Board, ShowingThePageDuringARefreshLeavesThatRefreshItsRows) {
+    AllHealthy();
+    bool rebuilt = false;
+    core::StatusBoard* current = nullptr;
+    hooks_.changed = [&] {
+        // The first repaint of the refresh shows the page again.
+        if (current && !current->RefreshEnabled() && !rebuilt) {
+            rebuilt = true;
+            current->Build();
+        }
+    };
+    core::StatusBoard board(*groups_, prompter_, watcher_, hooks_);
+    current = &board;
+    board.Build();
+    board.RefreshAll();
+    EXPECT_TRUE(rebuilt);
+    ASSERT_EQ(board.Rows().size(), 6u);
+    for (const auto& row : board.Rows())
+        EXPECT_EQ(row.state, 2);
+}
+
+} // namespace
