@@ -283,6 +283,7 @@ void TUI_IMConfigMain::ShowView() {
     pages_.at(WizardPage::SetDBCfg)->findChild<QPushButton*>("btnTestDb")->setEnabled(v.testEnabled);
     pages_.at(WizardPage::SetDBCfg)->findChild<QPushButton*>("btnSaveDb")->setEnabled(v.saveDbEnabled);
     pages_.at(WizardPage::SetAppsCfg)->findChild<QPushButton*>("btnSaveApps")->setEnabled(v.saveAppsEnabled);
+    pages_.at(WizardPage::SetFilePathCfg)->findChild<QPushButton*>("btnFinish")->setEnabled(v.finishEnabled);
     if (v.focus == "ip")
         dbIp_->setFocus();
     else if (v.focus == "port")
