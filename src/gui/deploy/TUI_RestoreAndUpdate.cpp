@@ -3,6 +3,7 @@
 #include "core/app/TIMRoot.h"
 #include "core/config/InstallFolder.h"
 #include "core/deploy/ServiceGroups.h"
+#include "gui/app/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +40,10 @@ TUI_RestoreAndUpdate::TUI_RestoreAndUpdate(const QString& imageFolder, QWidget* 
     setFixedSize(sizeHint().expandedTo(QSize(360, 90)));
 }
 
+TUI_RestoreAndUpdate::~TUI_RestoreAndUpdate() = default;
+
 void TUI_RestoreAndUpdate::Show() {
+    endpoint_ = std::make_unique<Endpoint>(QString::fromUtf8(kRestoreEndpoint), [](int) {});
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (movie_)
@@ -58,6 +62,7 @@ void TUI_RestoreAndUpdate::Close() {
     if (movie_)
         movie_->stop();
     close();
+    endpoint_.reset();
 }
 
 QString TUI_RestoreAndUpdate::MessageText() const {

@@ -2,18 +2,27 @@
 
 #include "gui/deploy/TUI_RestoreAndUpdate.h"
 #include "core/app/TIMRoot.h"
+#include "gui/app/SingleInstance.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TUI_RestoreAndUpdateTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir tmp_;
+
 private slots:
+    void initTestCase() {
+        // Local socket names live in the temporary folder: this test's own.
+        qputenv("TMPDIR", tmp_.path().toUtf8());
+    }
+
     void showsTheTextAndTheAnimationCentredWithoutFrame() {
         testsupport::SampleInstall install;
         gui::TUI_RestoreAndUpdate window(QString::fromStdString(install.appServer() + "image"));
@@ -26,9 +35,12 @@ private slots:
         QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(window.geometry().center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(window.geometry().center().y() - screen.center().y()) <= 1);
+        // A second start of the console finds the redeployment running.
+        QVERIFY(gui::SendToEndpoint(gui::kRestoreEndpoint, 0));
         window.StepDone("IMServerCfg.inf", "ok");
         window.Close();
         QVERIFY(!window.isVisible());
+        QVERIFY(!gui::SendToEndpoint(gui::kRestoreEndpoint, 0));
     }
 
     void withoutTheImageOnlyTheText() {
