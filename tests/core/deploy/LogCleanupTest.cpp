@@ -5,8 +5,12 @@
 #include "core/config/ConfigStore.h"
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -46,6 +50,19 @@ TEST(DeleteFilesByExtension, DeletesMatchingFilesBelowTheFolderAndKeepsFolders) 
         EXPECT_TRUE(fs::is_directory(dir.path() + "sub/empty"));
     }
     EXPECT_TRUE(core::DeleteFilesByExtension("/nonexistent-folder-of-the-tests", "*"));
+}
+
+// Sets or clears the file system's immutable flag: not even root can delete such a file.
+bool SetImmutable(const std::string& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
 }
 
 class CleanOldLogs : public ::testing::Test {
@@ -109,6 +126,24 @@ TEST_F(CleanOldLogs, StoredTimeReadsBack) {
     std::chrono::system_clock::time_point back;
     ASSERT_TRUE(core::ParseLogCleanTime(core::FormatLogCleanTime(now), back));
     EXPECT_EQ(back, now);
+}
+
+TEST_F(CleanOldLogs, AFileThatCannotBeDeletedStopsOnlyItsOwnLogFolder) {
+    std::string locked = install.appServer() + "Log/held/locked.log";
+    WriteFile(locked, "held open by a service");
+    if (!SetImmutable(locked, true))
+        GTEST_SKIP() << "the temporary folder's file system has no immutable flag";
+    bool cleaned = core::CleanOldLogs(now);
+    bool deleteResult = core::DeleteFilesByExtension(install.appServer() + "Log", "*");
+    ASSERT_TRUE(SetImmutable(locked, false));
+    EXPECT_TRUE(cleaned);
+    EXPECT_FALSE(deleteResult);
+    EXPECT_TRUE(fs::exists(locked));
+    // The other seven folders were still emptied and the time stored.
+    auto folders = core::LogFolders();
+    for (size_t i = 1; i < folders.size(); ++i)
+        EXPECT_EQ(FileCount(folders[i]), 0u) << folders[i];
+    EXPECT_EQ(core::ReadConfig(core::cfg::LastDeleteLogDate), core::FormatLogCleanTime(now));
 }
 
 } // namespace
