@@ -144,6 +144,19 @@ TEST_F(WizardInNamespace, DefaultDatabaseInstallsItAndCompletes) {
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_NE(unanswered.err.find("配置失败！"), std::string::npos) << unanswered.err;
     EXPECT_EQ(core::ReadConfig(core::cfg::ConfigServerIp), kAddress);
+
+    // The machine's address changes: the watcher notices, and every row is abnormal.
+    ASSERT_EQ(Shell(Exec("ip addr add 192.0.2.11/32 dev imcfg0")), 0);
+    ASSERT_EQ(Shell(Exec(std::string("ip addr del ") + kAddress + "/24 dev imcfg0")), 0);
+    EXPECT_EQ(Imcfg({"address", "check"}).out,
+              std::string("changed\nconfigured\t") + kAddress + "\nlocal\t192.0.2.11\n");
+    auto changed = Imcfg({"status"});
+    EXPECT_EQ(changed.exitCode, 0);
+    size_t abnormal = 0;
+    for (size_t at = 0; (at = changed.out.find("\t服务运行异常，不能正常使用\n", at)) != std::string::npos;
+         ++at)
+        ++abnormal;
+    EXPECT_EQ(abnormal, 6u) << changed.out;
 }
 
 TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
