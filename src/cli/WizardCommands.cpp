@@ -17,6 +17,7 @@
 #include "core/deploy/WizardController.h"
 #include "core/org/AdminAccount.h"
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -61,7 +62,7 @@ int RunWizard(const CommandGroup& self, const Args& a) {
     env.autoSignIn = [&root] { core::AutoSignIn(root); };
     // The command waits for the start of all services instead of leaving it to a background thread
     // that would end with the process.
-    bool startAll = false;
+    std::atomic<bool> startAll{false};
     env.startAllServices = [&startAll] { startAll = true; };
     core::WizardController wizard(prompter, root.Db(), s.groups, env);
     wizard.OnShow();
