@@ -109,8 +109,12 @@ TEST_F(FullRedeploy, MergesRegeneratesRestartsAndConsumesTheBackup) {
 
     EXPECT_EQ(progress.events.front(), "show");
     EXPECT_EQ(progress.events.back(), "close");
-    for (const std::string& e : progress.events)
-        EXPECT_EQ(e.find(": skipped"), std::string::npos) << e;
+    // Every step succeeds; only the stand-in web server gives the organisation refresh no HTTP answer.
+    for (const std::string& e : progress.events) {
+        bool expected = e == "organisation refresh: failed" ||
+                        (e.find(": skipped") == std::string::npos && e.find(": failed") == std::string::npos);
+        EXPECT_TRUE(expected) << e;
+    }
     for (const char* step :
          {"merge ClientConfig.db: ok", "restore DBConfig.db: ok", "IMServerCfg.inf: ok", "jabber: ok",
           "install missing services: ok", "schema upgrade: ok", "client package: ok"})
