@@ -29,7 +29,9 @@ TUI_Status::TUI_Status(core::TIMRoot& root, QWidget* parent) : QWidget(parent), 
     core::StatusBoardHooks hooks;
     hooks.changed = [this] {
         ShowRows();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A refresh lets the interface repaint between its rows.
+        if (!board_->RefreshEnabled())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     hooks.setBusy = [this](bool busy) { root_.SetBusy(busy); };
     hooks.repair = [this](const std::string& button) { root_.RepairServiceGroup(button); };
@@ -141,6 +143,12 @@ void TUI_Status::showEvent(QShowEvent* event) {
     // new showing.
     if (event->spontaneous())
         return;
+    // The page may come to the front from inside another handler (a message from a second console):
+    // the building, with its service waits, runs from the event loop itself.
+    QTimer::singleShot(0, this, &TUI_Status::BuildOnShow);
+}
+
+void TUI_Status::BuildOnShow() {
     board_->Build();
     refreshTimer_.start(board_->RefreshIntervalMs());
     scroll_->verticalScrollBar()->setValue(0);

@@ -37,6 +37,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void BuildOnShow();
     void ShowRows();
     void OnRefreshTick();
     void ShowNotice(const std::string& lastIp, const std::string& newIp);
