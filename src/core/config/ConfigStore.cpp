@@ -23,20 +23,6 @@ void PublishClientConfig() {
                              WithTrailingSlash(folder) + Str(cfg::kClientConfigFile));
 }
 
-bool PublishDBConfig() {
-    auto text = platform::ReadFileBytes(InstallPath(cfg::kDBConfigFile));
-    if (!text)
-        return false;
-    std::string compressed;
-    if (!CompressConfigStream(NormaliseLineEnds(*text), compressed))
-        return false;
-    // Only the last level of the folder is created; a missing parent is an error.
-    std::string folder = WithTrailingSlash(InstallPath(cfg::kPublishedConfFolder));
-    if (!platform::DirectoryExists(folder) && ::mkdir(folder.c_str(), 0755) != 0)
-        return false;
-    return platform::WriteFileAtomic(folder + Str(cfg::kDBConfigFile), compressed);
-}
-
 } // namespace
 
 std::string ReadConfigValue(const std::string& fileName, const std::string& section, const std::string& key,
@@ -44,15 +30,34 @@ std::string ReadConfigValue(const std::string& fileName, const std::string& sect
     return ReadIniValue(InstallPath(fileName), section, key, defaultValue);
 }
 
+std::string BuildConnStr(const std::string& ip, const std::string& port, const std::string& user,
+                         const std::string& password) {
+    return "Driver={MySQL ODBC 5.1 Driver};Server=" + ip + ";Port=" + port + ";User=" + user +
+           ";Password=" + password + ";Option=3;";
+}
+
+bool PublishDBConfig(bool createParents) {
+    auto text = platform::ReadFileBytes(InstallPath(cfg::kDBConfigFile));
+    if (!text)
+        return false;
+    std::string compressed;
+    if (!CompressConfigStream(NormaliseLineEnds(*text), compressed))
+        return false;
+    std::string folder = WithTrailingSlash(InstallPath(cfg::kPublishedConfFolder));
+    bool folderReady =
+        platform::DirectoryExists(folder) ||
+        (createParents ? platform::CreateDirectories(folder) : ::mkdir(folder.c_str(), 0755) == 0);
+    return folderReady && platform::WriteFileAtomic(folder + Str(cfg::kDBConfigFile), compressed);
+}
+
 bool RefreshDBConfigDerived() {
     std::lock_guard guard(platform::SuiteFileLock());
-    std::string connStr = "Driver={MySQL ODBC 5.1 Driver};Server=" + ReadConfig(cfg::DbIp) +
-                          ";Port=" + ReadConfig(cfg::DbPort) + ";User=" + ReadConfig(cfg::DbUserName) +
-                          ";Password=" + ReadConfig(cfg::DbPsw) + ";Option=3;";
+    std::string connStr = BuildConnStr(ReadConfig(cfg::DbIp), ReadConfig(cfg::DbPort),
+                                       ReadConfig(cfg::DbUserName), ReadConfig(cfg::DbPsw));
     if (!WriteIniValue(InstallPath(cfg::kDBConfigFile), Str(cfg::ConnStr.section), Str(cfg::ConnStr.key),
                        connStr))
         return false;
-    return PublishDBConfig();
+    return PublishDBConfig(false);
 }
 
 bool WriteConfigValue(const std::string& fileName, const std::string& section, const std::string& key,

@@ -23,9 +23,17 @@ bool WriteConfigValue(const std::string& fileName, const std::string& section, c
 std::string ReadUpdateConfigValue(const std::string& section, const std::string& key,
                                   const std::string& defaultValue = "");
 
+// The ODBC connection string that DBConfig.db carries for the four connection values (no quoting).
+std::string BuildConnStr(const std::string& ip, const std::string& port, const std::string& user,
+                         const std::string& password);
+
 // Rewrites [MySqlConn] ConnStr from the four connection values of DBConfig.db and publishes the
 // compressed copy. False when either file cannot be written.
 bool RefreshDBConfigDerived();
+
+// Publishes DBConfig.db as the compressed copy for the web application. Only the last level of the
+// folder is created, unless `createParents`. False when the copy cannot be written.
+bool PublishDBConfig(bool createParents);
 
 // Catalogue entries: without a default (the usual reader), or with the catalogue's default.
 std::string ReadConfig(const cfg::ConfigKey& entry);

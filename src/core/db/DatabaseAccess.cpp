@@ -3,9 +3,7 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/IniFile.h"
 #include "core/config/InstallFolder.h"
-#include "core/config/ZlibStream.h"
 #include "platform/AtomicFile.h"
-#include "platform/Files.h"
 
 namespace core {
 
@@ -60,8 +58,7 @@ bool SaveDbConfig(const std::string& ip, const std::string& port, const std::str
                   const std::string& dbPsw) {
     std::lock_guard guard(platform::SuiteFileLock());
     std::string file = InstallPath(cfg::kDBConfigFile);
-    std::string connStr = "Driver={MySQL ODBC 5.1 Driver};Server=" + ip + ";Port=" + port +
-                          ";User=" + dbUserName + ";Password=" + dbPsw + ";Option=3;";
+    std::string connStr = BuildConnStr(ip, port, dbUserName, dbPsw);
     const std::pair<const cfg::ConfigKey*, const std::string*> values[] = {{&cfg::DbIp, &ip},
                                                                            {&cfg::DbPort, &port},
                                                                            {&cfg::DbUserName, &dbUserName},
@@ -71,16 +68,7 @@ bool SaveDbConfig(const std::string& ip, const std::string& port, const std::str
         if (!WriteIniValue(file, std::string(key->section), std::string(key->key), *value))
             return false;
     }
-    auto text = platform::ReadFileBytes(file);
-    if (!text)
-        return false;
-    std::string compressed;
-    if (!CompressConfigStream(NormaliseLineEnds(*text), compressed))
-        return false;
-    std::string folder = WithTrailingSlash(InstallPath(cfg::kPublishedConfFolder));
-    if (!platform::CreateDirectories(folder))
-        return false;
-    return platform::WriteFileAtomic(folder + std::string(cfg::kDBConfigFile), compressed);
+    return PublishDBConfig(true);
 }
 
 } // namespace core
