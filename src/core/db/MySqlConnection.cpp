@@ -147,21 +147,14 @@ bool MySqlConnection::StartTransaction() {
 }
 
 bool MySqlConnection::Commit() {
-    if (!handle_)
-        return false;
-    inTransaction_ = false;
-    if (lost_) {
-        SetError(CR_SERVER_LOST, "the connection to the server was lost during a transaction");
-        return false;
-    }
-    if (mysql_commit(handle_) != 0) {
-        NoteFailure();
-        return false;
-    }
-    return true;
+    return EndTransaction(true);
 }
 
 bool MySqlConnection::Rollback() {
+    return EndTransaction(false);
+}
+
+bool MySqlConnection::EndTransaction(bool commit) {
     if (!handle_)
         return false;
     inTransaction_ = false;
@@ -169,7 +162,7 @@ bool MySqlConnection::Rollback() {
         SetError(CR_SERVER_LOST, "the connection to the server was lost during a transaction");
         return false;
     }
-    if (mysql_rollback(handle_) != 0) {
+    if ((commit ? mysql_commit(handle_) : mysql_rollback(handle_)) != 0) {
         NoteFailure();
         return false;
     }

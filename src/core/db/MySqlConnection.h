@@ -56,6 +56,8 @@ public:
     void SetError(unsigned code, const std::string& message);
 
 private:
+    // Commits or rolls back the open transaction; false when the session was lost meanwhile.
+    bool EndTransaction(bool commit);
     bool Login();
     bool PeerClosed() const;
 
