@@ -146,10 +146,11 @@ bool WriteUcAppConfig(const std::string& templateName) {
         if (SameTextIgnoringCase(templateName, "config.php"))
             return WriteTemplateTarget(templ, InstallPath(Str(kUcConfigFolder) + "config.php"),
                                        WebApplicationValues(), TemplateEncoding::Utf8, TargetFolder::Create);
+        // Like every WSDL file, skipped when its folder is missing.
         if (SameTextIgnoringCase(templateName, "faces.wsdl"))
             return WriteTemplateTarget(templ, InstallPath("xampp/htdocs/uc/www/soap/faces.wsdl"),
                                        {{"apache22_ip", ReadConfig(cfg::Apache22Ip)}}, TemplateEncoding::Gbk,
-                                       TargetFolder::Create);
+                                       TargetFolder::SkipWhenMissing);
     } catch (...) {
     }
     return false;

@@ -17,7 +17,8 @@ bool WriteFromTemplate(const std::string& templateName, TimePoint now = std::chr
 // The public IM client list: WLanConfig/IMServerCfg.inf, then the update folder's IMServerCfgWlan.inf.
 bool WriteWanClientConfig(const std::string& templateName = "IMServerCfg.inf");
 
-// "database.php", "config.php" (UTF-8) and "faces.wsdl" of the uc web application.
+// "database.php", "config.php" (UTF-8) and "faces.wsdl" of the uc web application; like the other WSDL
+// files, faces.wsdl is skipped (true) when its folder does not exist.
 bool WriteUcAppConfig(const std::string& templateName);
 // "database.php" of the notice web application.
 bool WriteNoticeAppConfig(const std::string& templateName);

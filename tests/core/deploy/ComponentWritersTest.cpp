@@ -196,6 +196,12 @@ TEST_F(ComponentWriters, WsdlFilesSkipAMissingFolderAndWriteTheOthers) {
         Contains(ReadFile(App("xampp/htdocs/uc/www/soap/faces.wsdl")), "http://10.1.1.4/soap/faces.php"));
 }
 
+TEST_F(ComponentWriters, FacesWsdlIsSkippedWhenItsFolderIsMissing) {
+    fs::remove_all(App("xampp/htdocs/uc/www/soap"));
+    EXPECT_TRUE(core::WriteUcAppConfig("faces.wsdl"));
+    EXPECT_FALSE(fs::exists(App("xampp/htdocs/uc/www/soap")));
+}
+
 TEST_F(ComponentWriters, ServerFilesTakeTheInstallationFolder) {
     ASSERT_TRUE(core::WriteApacheConfig("httpd.conf"));
     ASSERT_TRUE(core::WriteApacheConfig("httpd-vhosts.conf"));
