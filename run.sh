@@ -59,6 +59,7 @@ else
     port=3320
     if [ "$fresh" = 1 ]; then
         "$imcfg" config set DBConfig.db DBConfig Port "$port" >/dev/null
+        "$imcfg" config set xampp/mysql/bin/my.ini mysqld port "$port" >/dev/null
         "$imcfg" config set ClientConfig.db appservice mysql_port "$port" >/dev/null
     fi
     "$imcfg" services install-missing >/dev/null || true

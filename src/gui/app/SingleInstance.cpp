@@ -58,11 +58,19 @@ Endpoint::Endpoint(const QString& windowClass, std::function<void(int)> onMessag
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                // The messages are handled from the event loop, never inside this handler: a message
+                // may open windows and run events, during which the socket can go away.
                 while (socket->canReadLine()) {
                     bool ok = false;
                     int message = socket->readLine().trimmed().toInt(&ok);
-                    if (ok && onMessage_)
-                        onMessage_(message);
+                    if (ok)
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, message] {
+                                if (onMessage_)
+                                    onMessage_(message);
+                            },
+                            Qt::QueuedConnection);
                 }
             });
         }

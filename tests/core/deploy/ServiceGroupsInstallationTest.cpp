@@ -67,7 +67,10 @@ protected:
               &core::cfg::FileArkPort, &core::cfg::OfflinePort, &core::cfg::ConfigServerPort,
               &core::cfg::Apache22Port0, &core::cfg::Apache22Port1, &core::cfg::Apache22Port2})
             ASSERT_TRUE(core::WriteConfig(*key, std::to_string(FreePort(taken))));
-        ASSERT_TRUE(core::WriteConfig(core::cfg::DbPort, std::to_string(FreePort(taken))));
+        std::string dbPort = std::to_string(FreePort(taken));
+        ASSERT_TRUE(core::WriteConfig(core::cfg::DbPort, dbPort));
+        // The database server takes its port from its own settings.
+        ASSERT_TRUE(core::WriteConfigValue("xampp/mysql/bin/my.ini", "mysqld", "port", dbPort));
         manager_ = core::MakeServiceManager(clock_);
     }
 
