@@ -105,6 +105,19 @@ TEST_F(ComponentWriters, ClientCopyTakesTheLdapSwitchAndNeedsTheUpdateFolder) {
     EXPECT_TRUE(fs::exists(App("WLanConfig/IMServerCfg.inf")));
 }
 
+TEST_F(ComponentWriters, ClientCopyGetsTheMeetingSettingsBackAndTheSmsServiceTheDatabase) {
+    // The template carries empty meeting settings; v2.ini puts them back into the client copy.
+    ASSERT_TRUE(core::WriteConfigValue("DBConfig.db", "DBConfig", "IP", "10.2.2.2"));
+    ASSERT_TRUE(core::WriteFromTemplate("IMServerCfg.inf"));
+    std::string copy = App("xampp/htdocs/uc/www/update/IMServerCfg.inf");
+    EXPECT_EQ(Ini(copy, "V2Config", "ip"), "192.0.2.20");
+    EXPECT_EQ(Ini(copy, "V2Config", "port"), "8080");
+    EXPECT_EQ(Ini(copy, "V2Config", "user"), "meetadmin");
+    EXPECT_EQ(Ini(copy, "V2Config", "downurl"), "http://192.0.2.20:8080/fm/download/smartmeeting.exe");
+    EXPECT_EQ(Ini(App("IMServerCfg.inf"), "V2Config", "ip"), "");
+    EXPECT_EQ(Ini(App("SMSSend/App.ini"), "appSettings", "DBServer"), "10.2.2.2");
+}
+
 TEST_F(ComponentWriters, DatabaseScriptsAndFilesTakeTheDatabaseSet) {
     ASSERT_TRUE(core::WriteConfigValue("DBConfig.db", "DBConfig", "IP", "10.2.2.2"));
     ASSERT_TRUE(core::WriteConfigValue("DBConfig.db", "DBConfig", "Port", "3399"));
