@@ -3,6 +3,7 @@
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
 #include "core/db/DatabaseAccess.h"
+#include "core/org/PasswordMode.h"
 #include "gui/deploy/TdlgIPAddrChangeNotify.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ TUI_Status::TUI_Status(core::TIMRoot& root, QWidget* parent) : QWidget(parent), 
     hooks.showRestoreWindow = [this] { root_.ShowToolWindow(core::ToolWindowId::Restore); };
     hooks.reapplyConfiguration = [this] {
         core::ReapplyStatusPageConfiguration([this] { root_.RefreshPublicAddressFlag(); });
+        core::ApplyPasswordMode(root_);
     };
     // The page may close after the root: the statement runs on a connection of its own.
     hooks.runStatement = [](const std::string& sql) {

@@ -2,13 +2,18 @@
 #include "core/app/ProcessState.h"
 #include "core/app/SuiteCommon.h"
 #include "core/app/TIMRoot.h"
+#include "core/config/IniFile.h"
 #include "core/db/TEntity.h"
 #include "core/org/AccountNotice.h"
 #include "core/org/LoginDialogController.h"
 #include "core/org/PasswordDialogController.h"
+#include "core/org/PasswordMode.h"
+#include "platform/Files.h"
+
 #include "support/DbTestSupport.h"
 #include "support/FakeRootUi.h"
 #include "support/ScriptedPrompter.h"
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -62,10 +67,8 @@ TEST_F(AdminAccountTest, SignInChecksLoginPasswordAndSuperFlagInOrder) {
         const char* password;
         const char* message;
     } cases[] = {
-        {"nobody", "tulip482", "用户不存在"},
-        {"admin", "wrong", "密码不正确"},
-        {"zhangwei", "284713", "您不是超级管理员帐户"},
-        {"admin' or '1'='1", "x", "用户不存在"},
+        {"nobody", "tulip482", "用户不存在"},           {"admin", "wrong", "密码不正确"},
+        {"zhangwei", "284713", "您不是超级管理员帐户"}, {"admin' or '1'='1", "x", "用户不存在"},
         {"admin", "x' or '1'='1", "密码不正确"},
     };
     for (const auto& c : cases) {
@@ -206,4 +209,42 @@ TEST_F(AdminAccountTest, AccountNoticeIsSavedOnTheDesktopInGbk) {
                                       "您可以使用此帐号登录客户端，然后进入“企业管理”\r\n"
                                       "后台，创建组织架构及成员帐号。\r\n"));
     CloseAccountNotice(*root, desktop.path() + "missing/"); // nothing saved, nothing thrown
+}
+
+TEST_F(AdminAccountTest, PasswordModeFollowsTheDatabaseIntoTheClientFilesAndTheFlag) {
+    const std::string templ = install.appServer() + "ConfigModel/IMServerCfg.inf";
+    const std::string client = install.appServer() + "xampp/htdocs/uc/www/update/IMServerCfg.inf";
+    const std::string wlan = install.appServer() + "xampp/htdocs/uc/www/update/IMServerCfgWlan.inf";
+    std::remove(wlan.c_str());
+    ASSERT_TRUE(Exec("delete from t_guidemodule where GuideModuleName = 'PwdType'"));
+    ASSERT_TRUE(Exec("insert into t_guidemodule (GuideModuleName, GuideIndex) values ('PwdType', 1)"));
+    ASSERT_TRUE(ApplyPasswordMode(*root));
+    EXPECT_TRUE(root->PasswordsHashed());
+    EXPECT_TRUE(ReadPasswordMode(*root));
+    EXPECT_EQ(ReadIniValue(templ, "MD5Login", "MD5Enable"), "1");
+    EXPECT_EQ(ReadIniValue(client, "MD5Login", "MD5Enable"), "1");
+    EXPECT_FALSE(platform::FileExists(wlan)); // a missing file is not created
+    auto md5Line = [&] {
+        std::string php =
+            testsupport::ReadFile(install.appServer() + "xampp/htdocs/uc/app/config/config.php");
+        size_t at = php.find("md5_login");
+        return at == std::string::npos ? std::string() : php.substr(at, php.find('\n', at) - at);
+    };
+    EXPECT_NE(md5Line().find("true"), std::string::npos) << md5Line();
+
+    ASSERT_TRUE(Exec("delete from t_guidemodule where GuideModuleName = 'PwdType'"));
+    ASSERT_TRUE(ApplyPasswordMode(*root));
+    EXPECT_FALSE(root->PasswordsHashed());
+    EXPECT_EQ(ReadIniValue(templ, "MD5Login", "MD5Enable"), "0");
+    EXPECT_EQ(ReadIniValue(client, "MD5Login", "MD5Enable"), "0");
+    EXPECT_NE(md5Line().find("false"), std::string::npos) << md5Line();
+
+    // Without a database nothing changes.
+    root->SetPasswordsHashed(true);
+    root->Directory().Disconnect();
+    root->ConfigDB().Port = std::to_string(testsupport::FreeLoopbackPort());
+    EXPECT_FALSE(ApplyPasswordMode(*root));
+    EXPECT_TRUE(root->PasswordsHashed());
+    EXPECT_EQ(ReadIniValue(templ, "MD5Login", "MD5Enable"), "0");
+    root->ConfigDB().Port = server.port;
 }
