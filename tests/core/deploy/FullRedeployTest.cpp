@@ -13,9 +13,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <map>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -34,6 +38,19 @@ public:
     }
     std::vector<std::string> events;
 };
+
+// Sets or clears the file system's immutable flag: not even root can replace such a file.
+bool SetImmutable(const std::string& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
 
 const char* const kRunningServices[] = {"NimbraIMServer",     "NimbraFileArkServer",  "NimbraOfflineServer",
                                         "NimbraP2PServer",    "NimbraTransferServer", "NimbraApache",
@@ -202,6 +219,42 @@ TEST_F(FullRedeploy, AFailureInAGuardedGroupSkipsItsRestButNotTheLaterSteps) {
     for (const char* name : kRunningServices)
         EXPECT_TRUE(control.IsServiceRunning(name)) << name;
     EXPECT_TRUE(Listening("FileArk_port"));
+    EXPECT_EQ(progress.events.back(), "close");
+}
+
+TEST_F(FullRedeploy, AFailedMergeSkipsTheComponentFilesButTheServicesStillRestart) {
+    WriteBackupFiles();
+    for (const auto& [key, port] : ports) {
+        const core::cfg::ConfigKey entry{core::cfg::kClientConfigFile,
+                                         key.rfind("jabber", 0) == 0 ? "jabber" : "appservice", key, ""};
+        ASSERT_TRUE(core::WriteConfig(entry, port));
+    }
+    ASSERT_TRUE(core::WriteConfig(core::cfg::DBSetInstall, "1"));
+    std::string imServerCfg = ReadFile(App("IMServerCfg.inf"));
+    // The installation's ClientConfig.db cannot be replaced: the merge fails, after the database
+    // settings came back.
+    std::string clientConfig = App("ClientConfig.db");
+    if (!SetImmutable(clientConfig, true))
+        GTEST_SKIP() << "the temporary folder's file system has no immutable flag";
+    bool ran = core::FullRedeploy(context);
+    ASSERT_TRUE(SetImmutable(clientConfig, false));
+    ASSERT_TRUE(ran);
+
+    for (const char* step :
+         {"restore DBConfig.db: ok", "delete backup/DBConfig.db: ok", "merge ClientConfig.db: failed",
+          "delete backup/ClientConfig.db: skipped", "my.ini: skipped", "IMServerCfg.inf: skipped",
+          "jabber: skipped", "LDAP switch files: skipped"})
+        EXPECT_TRUE(progress.Has(step)) << step;
+    EXPECT_EQ(ReadFile(App("IMServerCfg.inf")), imServerCfg);
+    EXPECT_EQ(core::ReadConfig(core::cfg::FirstTime), "true");
+    EXPECT_FALSE(fs::exists(App("backup/DBConfig.db")));
+    EXPECT_TRUE(fs::exists(App("backup/ClientConfig.db")));
+    // The services are still installed, stopped and started.
+    for (const char* step :
+         {"install missing services: ok", "stop all services: ok", "start all services but SMS: ok"})
+        EXPECT_TRUE(progress.Has(step)) << step;
+    for (const char* name : kRunningServices)
+        EXPECT_TRUE(control.IsServiceRunning(name)) << name;
     EXPECT_EQ(progress.events.back(), "close");
 }
 
