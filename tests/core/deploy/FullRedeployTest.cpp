@@ -138,8 +138,11 @@ TEST_F(FullRedeploy, MergesRegeneratesRestartsAndConsumesTheBackup) {
         EXPECT_TRUE(progress.Has(step)) << step;
     EXPECT_EQ(ldapReloads, 1);
     // [DBSet] install is "1": the MySQL service is not reinstalled, the uninstall script not refreshed.
+    // The previous installation was 2.8.5.0: no review-less script.
     for (const std::string& e : progress.events)
-        EXPECT_TRUE(e.rfind("install NimbraMysql", 0) != 0 && e.rfind("uninstall script", 0) != 0) << e;
+        EXPECT_TRUE(e.rfind("install NimbraMysql", 0) != 0 && e.rfind("uninstall script", 0) != 0 &&
+                    e.rfind("review-less script", 0) != 0)
+            << e;
 
     // The merged configuration.
     EXPECT_EQ(core::ReadConfig(core::cfg::FirstTime), "false");
@@ -230,6 +233,9 @@ TEST_F(FullRedeploy, AFailedMergeSkipsTheComponentFilesButTheServicesStillRestar
         ASSERT_TRUE(core::WriteConfig(entry, port));
     }
     ASSERT_TRUE(core::WriteConfig(core::cfg::DBSetInstall, "1"));
+    // An installation over one older than 2.8: the review-less script runs too.
+    ASSERT_TRUE(core::WriteConfig(core::cfg::InstallVer, "2.9.1.0"));
+    ASSERT_TRUE(core::WriteConfig(core::cfg::OldInstallVer, "2.7.5.0"));
     std::string imServerCfg = ReadFile(App("IMServerCfg.inf"));
     // The installation's ClientConfig.db cannot be replaced: the merge fails, after the database
     // settings came back.
@@ -250,8 +256,8 @@ TEST_F(FullRedeploy, AFailedMergeSkipsTheComponentFilesButTheServicesStillRestar
     EXPECT_FALSE(fs::exists(App("backup/DBConfig.db")));
     EXPECT_TRUE(fs::exists(App("backup/ClientConfig.db")));
     // The services are still installed, stopped and started.
-    for (const char* step :
-         {"install missing services: ok", "stop all services: ok", "start all services but SMS: ok"})
+    for (const char* step : {"install missing services: ok", "stop all services: ok",
+                             "start all services but SMS: ok", "review-less script: ok"})
         EXPECT_TRUE(progress.Has(step)) << step;
     for (const char* name : kRunningServices)
         EXPECT_TRUE(control.IsServiceRunning(name)) << name;
