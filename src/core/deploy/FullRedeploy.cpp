@@ -4,7 +4,6 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
 #include "core/config/ServerConfig.h"
-#include "core/config/ZlibStream.h"
 #include "core/db/DatabaseAccess.h"
 #include "core/deploy/ClientPackage.h"
 #include "core/deploy/ComponentWriters.h"
@@ -82,16 +81,6 @@ private:
     RedeployProgress& progress_;
 };
 
-// The published DBConfig.db: the installation's file as one compressed stream.
-bool PublishCompressedDBConfig() {
-    auto text = platform::ReadFileBytes(InstallPath(cfg::kDBConfigFile));
-    std::string packed;
-    if (!text || !CompressConfigStream(NormaliseLineEnds(*text), packed))
-        return false;
-    return platform::WriteFileAtomic(InstallPath(Str(cfg::kPublishedConfFolder) + Str(cfg::kDBConfigFile)),
-                                     packed);
-}
-
 std::vector<Step> ComponentFileSteps(RedeployContext& c) {
     std::vector<Step> steps = {
         {"restore DBConfig.db", [] { return RestoreDBConfigFromBackup(BackupFile(cfg::kDBConfigFile)); },
@@ -165,7 +154,7 @@ bool FullRedeploy(RedeployContext& c) {
                                  InstallPath(cfg::kClientConfigFile),
                                  InstallPath(Str(cfg::kPublishedConfFolder) + Str(cfg::kClientConfigFile)));
                   }}});
-    run.Single({"publish DBConfig.db", PublishCompressedDBConfig});
+    run.Single({"publish DBConfig.db", [] { return PublishDBConfig(true); }});
     run.Single({"install missing services", [&] { return services.InstallMissingServices(); }});
     run.Single({"stop all services", [&] { return services.StopAllServices(); }});
     run.Single({"start all services but SMS", [&] { return services.StartAllServicesButSms(); }});
