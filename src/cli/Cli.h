@@ -30,6 +30,7 @@ void RegisterServiceCommands(std::vector<CommandGroup>& groups);
 void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
 void RegisterAdminCommands(std::vector<CommandGroup>& groups);
+void RegisterMemberCommands(std::vector<CommandGroup>& groups);
 void RegisterDeployCommands(std::vector<CommandGroup>& groups);
 void RegisterWizardCommands(std::vector<CommandGroup>& groups);
 

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     cli::RegisterNetCommands(groups);
     cli::RegisterDbCommands(groups);
     cli::RegisterAdminCommands(groups);
+    cli::RegisterMemberCommands(groups);
     cli::RegisterDeployCommands(groups);
     cli::RegisterWizardCommands(groups);
 

@@ -80,3 +80,10 @@ TEST_F(ImcfgAdmin, AnUnreachableDatabaseIsReported) {
     EXPECT_EQ(login.exitCode, 1);
     EXPECT_NE(login.err.find("当前数据库服务不正常，请检查！"), std::string::npos);
 }
+
+TEST_F(ImcfgAdmin, MembersOnlineListsThemWithTheRate) {
+    auto r = RunImcfg({"--root", root, "members", "online"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("系统管理员\t", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n当前在线：3人  总成员数：5人\n成员在线率: 60%\n"), std::string::npos) << r.out;
+}

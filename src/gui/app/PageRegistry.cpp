@@ -6,6 +6,7 @@
 #include "gui/app/TFrmNotice.h"
 #include "gui/deploy/DeployRegistry.h"
 #include "gui/org/TFrmLogin.h"
+#include "gui/org/TFrmUserStatus.h"
 #include "gui/org/TUI_AccountView.h"
 #include "gui/org/TUI_ModifyAdminPsw.h"
 
@@ -37,6 +38,9 @@ PageRegistry DefaultPageRegistry() {
     };
     r.pages[core::PageId::GuideEnd] = [](core::TIMRoot& root) -> QWidget* {
         return new TFrmGuideEnd(root, [&root] { root.FinishGuide(); });
+    };
+    r.pages[core::PageId::MemberStatus] = [](core::TIMRoot& root) -> QWidget* {
+        return new TFrmUserStatus(root);
     };
     RegisterDeployWidgets(r);
     return r;
