@@ -31,6 +31,7 @@ void RegisterNetCommands(std::vector<CommandGroup>& groups);
 void RegisterDbCommands(std::vector<CommandGroup>& groups);
 void RegisterAdminCommands(std::vector<CommandGroup>& groups);
 void RegisterMemberCommands(std::vector<CommandGroup>& groups);
+void RegisterPasswordCommands(std::vector<CommandGroup>& groups);
 void RegisterDeployCommands(std::vector<CommandGroup>& groups);
 void RegisterWizardCommands(std::vector<CommandGroup>& groups);
 

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     cli::RegisterDbCommands(groups);
     cli::RegisterAdminCommands(groups);
     cli::RegisterMemberCommands(groups);
+    cli::RegisterPasswordCommands(groups);
     cli::RegisterDeployCommands(groups);
     cli::RegisterWizardCommands(groups);
 

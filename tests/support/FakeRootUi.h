@@ -23,7 +23,7 @@ public:
     void PostToMainWindow(int message, int wParam) override { posted.emplace_back(message, wParam); }
     void PostToBackupRestorePage(int) override {}
     void RefreshHeader() override {}
-    void ShowStatusPageSelected() override {}
+    void ShowStatusPageSelected() override { ++statusPageShows; }
     void HideGuideAndShowStatus() override {}
     void DropStatusPageFocus() override { ++focusDrops; }
     void PressStatusRefresh() override {}
@@ -36,6 +36,7 @@ public:
     std::vector<std::pair<int, int>> posted;
     std::vector<std::string> urls;
     int focusDrops = 0;
+    int statusPageShows = 0;
     bool dialogAnswer = false;
 };
 

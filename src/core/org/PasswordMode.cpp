@@ -16,14 +16,7 @@ bool ReadPasswordMode(TIMRoot& root) {
     return IntOfText(root.Entity().ReadValue(1), 0) == 1;
 }
 
-bool ApplyPasswordMode(TIMRoot& root) {
-    TMySqlDBFac& dir = root.Directory();
-    if (!dir.Connect())
-        return false;
-    int mode = 0;
-    if (dir.Exec().Query(dir.Sql().SelectPwdType()))
-        mode = IntOfText(root.Entity().ReadValue(1), 0);
-    bool on = mode == 1;
+void WriteClientMd5State(bool on) {
     const std::string clientCfg = std::string(cfg::kUpdateFolder) + std::string(cfg::kIMServerCfgFile);
     for (const std::string& file :
          {std::string(cfg::kTemplateIMServerCfgFile), clientCfg, std::string(cfg::kUpdateWlanFile)}) {
@@ -32,6 +25,13 @@ bool ApplyPasswordMode(TIMRoot& root) {
                              on ? "1" : "0");
     }
     WriteUcAppConfig("config.php");
+}
+
+bool ApplyPasswordMode(TIMRoot& root) {
+    if (!root.Directory().Connect())
+        return false;
+    bool on = ReadPasswordMode(root);
+    WriteClientMd5State(on);
     root.SetPasswordsHashed(on);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "gui/app/TFrmNotice.h"
 #include "gui/deploy/DeployRegistry.h"
 #include "gui/org/TFrmLogin.h"
+#include "gui/org/TFrmPwdEncode.h"
 #include "gui/org/TFrmUserStatus.h"
 #include "gui/org/TUI_AccountView.h"
 #include "gui/org/TUI_ModifyAdminPsw.h"
@@ -41,6 +42,9 @@ PageRegistry DefaultPageRegistry() {
     };
     r.pages[core::PageId::MemberStatus] = [](core::TIMRoot& root) -> QWidget* {
         return new TFrmUserStatus(root);
+    };
+    r.pages[core::PageId::PasswordEncryption] = [](core::TIMRoot& root) -> QWidget* {
+        return new TFrmPwdEncode(root);
     };
     RegisterDeployWidgets(r);
     return r;
