@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         if (root) {
-            Exec("update t_user set Password = 'tulip482' where PID = 1");
+            Exec("update t_user set Password = 'tulip482', IMPassword = 'tulip482' where PID = 1");
             Exec("delete from t_user where PID >= 9000");
         }
         ResetSignIn();
