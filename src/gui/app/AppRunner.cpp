@@ -5,6 +5,7 @@
 #include "gui/app/GuiRootUi.h"
 #include "gui/app/PageRegistry.h"
 #include "gui/app/QtPrompter.h"
+#include "gui/app/SingleInstance.h"
 #include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/deploy/TUI_RestoreAndUpdate.h"
 
@@ -33,7 +34,11 @@ int RunConsole(QApplication& app) {
     auto wizard = registry.dialogs.find(core::DialogId::ConfigWizard);
     std::function<bool()> runWizard;
     if (wizard != registry.dialogs.end())
-        runWizard = [&] { return wizard->second(*root, std::string(), nullptr); };
+        runWizard = [&] {
+            // A second start while the wizard is open ends silently.
+            Endpoint inWizard(QString::fromUtf8(kWizardEndpoint), [](int) {});
+            return wizard->second(*root, std::string(), nullptr);
+        };
     bool allowed = core::DecideLaunch(RedeploymentRunner(*root), runWizard);
     if (!allowed)
         return 0;

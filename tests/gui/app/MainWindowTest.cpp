@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -174,6 +175,35 @@ private slots:
             QTest::qWait(50);
             QCOMPARE(received, 0);
         }
+    }
+
+    void aSecondStartWhileTheFirstIsInTheWizardEndsSilently() {
+        testsupport::SampleInstall install;
+        QVERIFY(WriteConfig(cfg::FirstTime, "true"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("IMCFG_ROOT", QString::fromStdString(install.appServer()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QString(IMCFG_BINARY_DIR) + "/src/IMConfigMgr", {});
+        QVERIFY(first.waitForStarted());
+        // The first console shows the wizard, which holds its endpoint.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                QLocalSocket probe;
+                probe.connectToServer(gui::EndpointName(gui::kWizardEndpoint));
+                return probe.waitForConnected(200);
+            }(),
+            20000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QString(IMCFG_BINARY_DIR) + "/src/IMConfigMgr", {});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
     }
 
 private:
