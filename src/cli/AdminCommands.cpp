@@ -76,9 +76,7 @@ int RunAdminPassword(const CommandGroup& self, const Args& a) {
 
 void RegisterAdminCommands(std::vector<CommandGroup>& groups) {
     groups.push_back({"login", "  login NAME PASSWORD\n", RunLogin});
-    CommandGroup admin{"admin", "  admin password LOGIN OLD NEW CONFIRM\n", nullptr};
-    admin.run = [admin](const Args& a) { return RunAdminPassword(admin, a); };
-    groups.push_back(admin);
+    AddGroup(groups, "admin", "  admin password LOGIN OLD NEW CONFIRM\n", RunAdminPassword);
 }
 
 } // namespace cli

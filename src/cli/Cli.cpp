@@ -4,6 +4,12 @@
 
 namespace cli {
 
+void AddGroup(std::vector<CommandGroup>& groups, std::string name, std::string usage, GroupHandler run) {
+    CommandGroup group{std::move(name), std::move(usage), nullptr};
+    group.run = [group, run](const Args& a) { return run(group, a); };
+    groups.push_back(std::move(group));
+}
+
 int Print(const std::string& text) {
     std::cout << text << '\n';
     return 0;

@@ -15,6 +15,11 @@ struct CommandGroup {
     std::function<int(const Args&)> run; // receives the words after the name
 };
 
+// A handler that receives its own group (for its usage) and the words after the group's name.
+using GroupHandler = int (*)(const CommandGroup& self, const Args& args);
+// Appends a group whose handler is `run`.
+void AddGroup(std::vector<CommandGroup>& groups, std::string name, std::string usage, GroupHandler run);
+
 // Prints the text and a newline on stdout; returns 0.
 int Print(const std::string& text);
 // Prints "imcfg: " + message on stderr; returns 1.

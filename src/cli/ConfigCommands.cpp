@@ -73,15 +73,13 @@ int RunZlib(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterConfigCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup config{"config",
-                        "  config get FILE SECTION KEY [--default TEXT]\n"
-                        "  config set FILE SECTION KEY VALUE\n"
-                        "  config merge PATH\n"
-                        "  config upgrade-from-before-28\n"
-                        "  config imserver-url\n",
-                        nullptr};
-    config.run = [config](const Args& a) { return RunConfig(config, a); };
-    groups.push_back(config);
+    AddGroup(groups, "config",
+             "  config get FILE SECTION KEY [--default TEXT]\n"
+             "  config set FILE SECTION KEY VALUE\n"
+             "  config merge PATH\n"
+             "  config upgrade-from-before-28\n"
+             "  config imserver-url\n",
+             RunConfig);
 
     groups.push_back({"md5", "  md5 TEXT\n", [](const Args& a) {
                           if (a.size() != 1)
@@ -90,9 +88,7 @@ void RegisterConfigCommands(std::vector<CommandGroup>& groups) {
                       }});
     groups.push_back({"branding", "  branding\n", RunBranding});
 
-    CommandGroup zlib{"zlib", "  zlib compress IN OUT\n  zlib decompress IN OUT\n", nullptr};
-    zlib.run = [zlib](const Args& a) { return RunZlib(zlib, a); };
-    groups.push_back(zlib);
+    AddGroup(groups, "zlib", "  zlib compress IN OUT\n  zlib decompress IN OUT\n", RunZlib);
 }
 
 } // namespace cli

@@ -179,19 +179,15 @@ int RunDb(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterDbCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup db{"db",
-                    "  db test [--database NAME]\n"
-                    "  db save IP PORT USER PASSWORD\n",
-                    nullptr};
-    db.run = [db](const Args& a) { return RunDb(db, a); };
-    groups.push_back(db);
+    AddGroup(groups, "db",
+             "  db test [--database NAME]\n"
+             "  db save IP PORT USER PASSWORD\n",
+             RunDb);
 
-    CommandGroup text{"sql-text",
-                      "  sql-text OPERATION [ARG ...]\n"
-                      "  sql-text --list\n",
-                      nullptr};
-    text.run = [text](const Args& a) { return RunSqlText(text, a); };
-    groups.push_back(text);
+    AddGroup(groups, "sql-text",
+             "  sql-text OPERATION [ARG ...]\n"
+             "  sql-text --list\n",
+             RunSqlText);
 }
 
 } // namespace cli

@@ -133,26 +133,16 @@ int RunMonitor(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterDeployCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup deploy{
-        "deploy", "  deploy NAME          (regenerates one component file)\n  deploy --list\n", nullptr};
-    deploy.run = [deploy](const Args& a) { return RunDeploy(deploy, a); };
-    groups.push_back(deploy);
+    AddGroup(groups, "deploy", "  deploy NAME          (regenerates one component file)\n  deploy --list\n",
+             RunDeploy);
 
-    CommandGroup logs{"logs", "  logs clean\n", nullptr};
-    logs.run = [logs](const Args& a) { return RunLogs(logs, a); };
-    groups.push_back(logs);
+    AddGroup(groups, "logs", "  logs clean\n", RunLogs);
 
-    CommandGroup redeploy{"redeploy", "  redeploy             (after an overwrite installation)\n", nullptr};
-    redeploy.run = [redeploy](const Args& a) { return RunRedeploy(redeploy, a); };
-    groups.push_back(redeploy);
+    AddGroup(groups, "redeploy", "  redeploy             (after an overwrite installation)\n", RunRedeploy);
 
-    CommandGroup schema{"schema", "  schema upgrade|reviewless\n", nullptr};
-    schema.run = [schema](const Args& a) { return RunSchema(schema, a); };
-    groups.push_back(schema);
+    AddGroup(groups, "schema", "  schema upgrade|reviewless\n", RunSchema);
 
-    CommandGroup monitor{"monitor", "  monitor visible|write-switch|write-db\n", nullptr};
-    monitor.run = [monitor](const Args& a) { return RunMonitor(monitor, a); };
-    groups.push_back(monitor);
+    AddGroup(groups, "monitor", "  monitor visible|write-switch|write-db\n", RunMonitor);
 }
 
 } // namespace cli

@@ -38,9 +38,7 @@ int RunMembers(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterMemberCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup members{"members", "  members online\n", nullptr};
-    members.run = [members](const Args& a) { return RunMembers(members, a); };
-    groups.push_back(members);
+    AddGroup(groups, "members", "  members online\n", RunMembers);
 }
 
 } // namespace cli

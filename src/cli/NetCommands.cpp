@@ -55,12 +55,10 @@ int RunNet(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterNetCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup net{"net",
-                     "  net ips\n  net probe HOST PORT\n  net ping HOST\n  net port-in-use PORT\n"
-                     "  net free-space PATH\n",
-                     nullptr};
-    net.run = [net](const Args& a) { return RunNet(net, a); };
-    groups.push_back(net);
+    AddGroup(groups, "net",
+             "  net ips\n  net probe HOST PORT\n  net ping HOST\n  net port-in-use PORT\n"
+             "  net free-space PATH\n",
+             RunNet);
 }
 
 } // namespace cli

@@ -56,12 +56,10 @@ int RunPasswords(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterPasswordCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup passwords{"passwords",
-                           "  passwords status\n"
-                           "  passwords encrypt|decrypt|reset [--yes]\n",
-                           nullptr};
-    passwords.run = [passwords](const Args& a) { return RunPasswords(passwords, a); };
-    groups.push_back(passwords);
+    AddGroup(groups, "passwords",
+             "  passwords status\n"
+             "  passwords encrypt|decrypt|reset [--yes]\n",
+             RunPasswords);
 }
 
 } // namespace cli

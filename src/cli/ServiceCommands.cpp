@@ -200,26 +200,16 @@ int RunFirewall(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterServiceCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup service{"service", "  service list\n  service start|stop|status NAME\n", nullptr};
-    service.run = [service](const Args& a) { return RunService(service, a); };
-    groups.push_back(service);
+    AddGroup(groups, "service", "  service list\n  service start|stop|status NAME\n", RunService);
 
-    CommandGroup all{"services", "  services install-missing|start-all|start-all-but-sms|stop-all\n",
-                     nullptr};
-    all.run = [all](const Args& a) { return RunServices(all, a); };
-    groups.push_back(all);
+    AddGroup(groups, "services", "  services install-missing|start-all|start-all-but-sms|stop-all\n",
+             RunServices);
 
-    CommandGroup group{"group", "  group start|stop|health|running MASK   (MASK: 0x30 or 48)\n", nullptr};
-    group.run = [group](const Args& a) { return RunGroup(group, a); };
-    groups.push_back(group);
+    AddGroup(groups, "group", "  group start|stop|health|running MASK   (MASK: 0x30 or 48)\n", RunGroup);
 
-    CommandGroup repair{"repair", "  repair Btn_IM|Btn_wjg|Btn_trans|Btn_web|Btn_sys|Btn_db\n", nullptr};
-    repair.run = [repair](const Args& a) { return RunRepair(repair, a); };
-    groups.push_back(repair);
+    AddGroup(groups, "repair", "  repair Btn_IM|Btn_wjg|Btn_trans|Btn_web|Btn_sys|Btn_db\n", RunRepair);
 
-    CommandGroup firewall{"firewall", "  firewall prepare|remove|add\n", nullptr};
-    firewall.run = [firewall](const Args& a) { return RunFirewall(firewall, a); };
-    groups.push_back(firewall);
+    AddGroup(groups, "firewall", "  firewall prepare|remove|add\n", RunFirewall);
 }
 
 } // namespace cli

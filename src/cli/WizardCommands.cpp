@@ -243,33 +243,23 @@ int RunDbSettings(const Args& a) {
 } // namespace
 
 void RegisterWizardCommands(std::vector<CommandGroup>& groups) {
-    CommandGroup wizard{"wizard",
-                        "  wizard --db existing --db-ip IP --db-port PORT --db-user USER --db-password PASS "
-                        "--address IP --folder DIR\n"
-                        "  wizard --db default --address IP --folder DIR\n",
-                        nullptr};
-    wizard.run = [wizard](const Args& a) { return RunWizard(wizard, a); };
-    groups.push_back(wizard);
+    AddGroup(groups, "wizard",
+             "  wizard --db existing --db-ip IP --db-port PORT --db-user USER --db-password PASS "
+             "--address IP --folder DIR\n"
+             "  wizard --db default --address IP --folder DIR\n",
+             RunWizard);
 
-    CommandGroup status{"status", "  status\n", nullptr};
-    status.run = [status](const Args& a) { return RunStatus(status, a); };
-    groups.push_back(status);
+    AddGroup(groups, "status", "  status\n", RunStatus);
 
-    CommandGroup row{"row", "  row start|stop|repair BUTTON\n", nullptr};
-    row.run = [row](const Args& a) { return RunRow(row, a); };
-    groups.push_back(row);
+    AddGroup(groups, "row", "  row start|stop|repair BUTTON\n", RunRow);
 
-    CommandGroup address{"address",
-                         "  address set BUTTON ADDRESS [--yes]\n"
-                         "  address clear-public\n"
-                         "  address check\n",
-                         nullptr};
-    address.run = [address](const Args& a) { return RunAddress(address, a); };
-    groups.push_back(address);
+    AddGroup(groups, "address",
+             "  address set BUTTON ADDRESS [--yes]\n"
+             "  address clear-public\n"
+             "  address check\n",
+             RunAddress);
 
-    CommandGroup filepath{"filepath", "  filepath set DIR\n", nullptr};
-    filepath.run = [filepath](const Args& a) { return RunFilePath(filepath, a); };
-    groups.push_back(filepath);
+    AddGroup(groups, "filepath", "  filepath set DIR\n", RunFilePath);
 
     // "db settings" joins the database group registered before.
     for (CommandGroup& g : groups) {
