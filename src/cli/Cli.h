@@ -39,5 +39,9 @@ void RegisterMemberCommands(std::vector<CommandGroup>& groups);
 void RegisterPasswordCommands(std::vector<CommandGroup>& groups);
 void RegisterDeployCommands(std::vector<CommandGroup>& groups);
 void RegisterWizardCommands(std::vector<CommandGroup>& groups);
+void RegisterOrgCommands(std::vector<CommandGroup>& groups);
+void RegisterBackupCommands(std::vector<CommandGroup>& groups);
+void RegisterIntegrationCommands(std::vector<CommandGroup>& groups);
+void RegisterLdapCommands(std::vector<CommandGroup>& groups);
 
 } // namespace cli

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     cli::RegisterPasswordCommands(groups);
     cli::RegisterDeployCommands(groups);
     cli::RegisterWizardCommands(groups);
+    cli::RegisterOrgCommands(groups);
+    cli::RegisterBackupCommands(groups);
+    cli::RegisterIntegrationCommands(groups);
+    cli::RegisterLdapCommands(groups);
 
     cli::Args args(argv + 1, argv + argc);
     size_t i = 0;

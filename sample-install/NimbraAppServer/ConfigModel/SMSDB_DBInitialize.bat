@@ -7,7 +7,7 @@ MYSQL_PWD='mysql_psw'
 export MYSQL_PWD
 client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
 # An existing database is left as it is: its data is never replaced.
-found=$("$client" --no-defaults --protocol=TCP -h 'mysql_ip' -P 'mysql_port' -u 'mysql_user' -N -B \
+found=$("$client" --no-defaults --protocol=TCP --connect-timeout=10 -h 'mysql_ip' -P 'mysql_port' -u 'mysql_user' -N -B \
     -e "SHOW DATABASES LIKE 'smsdb'") || exit 1
 if [ -n "$found" ]; then
     echo "database smsdb exists"
@@ -16,7 +16,7 @@ fi
 for f in sql/*smsdb*.sql; do
     [ -e "$f" ] || continue
     echo "loading $f"
-    "$client" --no-defaults --protocol=TCP -h 'MYSQL_IP' -P 'mysql_port' -u 'mysql_user' \
+    "$client" --no-defaults --protocol=TCP --connect-timeout=10 -h 'MYSQL_IP' -P 'mysql_port' -u 'mysql_user' \
         --default-character-set=utf8mb4 <"$f" || exit 1
 done
 exit 0

@@ -7,6 +7,6 @@ MYSQL_PWD='mysql_psw'
 export MYSQL_PWD
 client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
 [ -e 'update/UpdateSQL.sql' ] || exit 0
-"$client" --no-defaults --protocol=TCP -h 'mysql_ip' -P 'mysql_port' -u 'mysql_user' \
+"$client" --no-defaults --protocol=TCP --connect-timeout=10 -h 'mysql_ip' -P 'mysql_port' -u 'mysql_user' \
     --default-character-set=utf8mb4 <'update/UpdateSQL.sql' || exit 1
 exit 0

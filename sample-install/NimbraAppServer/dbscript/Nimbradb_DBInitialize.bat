@@ -7,7 +7,7 @@ MYSQL_PWD='mabrel735946'
 export MYSQL_PWD
 client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
 # An existing database is left as it is: its data is never replaced.
-found=$("$client" --no-defaults --protocol=TCP -h '127.0.0.1' -P '3310' -u 'root' -N -B \
+found=$("$client" --no-defaults --protocol=TCP --connect-timeout=10 -h '127.0.0.1' -P '3310' -u 'root' -N -B \
     -e "SHOW DATABASES LIKE 'nimbradb'") || exit 1
 if [ -n "$found" ]; then
     echo "database nimbradb exists"
@@ -16,7 +16,7 @@ fi
 for f in sql/*nimbradb*.sql; do
     [ -e "$f" ] || continue
     echo "loading $f"
-    "$client" --no-defaults --protocol=TCP -h '127.0.0.1' -P '3310' -u 'root' \
+    "$client" --no-defaults --protocol=TCP --connect-timeout=10 -h '127.0.0.1' -P '3310' -u 'root' \
         --default-character-set=utf8mb4 <"$f" || exit 1
 done
 exit 0

@@ -6,6 +6,6 @@ cd "$(dirname "$0")" || exit 1
 MYSQL_PWD='mabrel735946'
 export MYSQL_PWD
 client=$(command -v mariadb || command -v mysql) || { echo "MariaDB client not found" >&2; exit 1; }
-"$client" --no-defaults --protocol=TCP -h '127.0.0.1' -P '3310' -u 'root' \
+"$client" --no-defaults --protocol=TCP --connect-timeout=10 -h '127.0.0.1' -P '3310' -u 'root' \
     --default-character-set=utf8mb4 <'' || exit 1
 exit 0

@@ -9,6 +9,8 @@
 namespace core {
 namespace {
 
+constexpr unsigned kConnectTimeoutSeconds = 10;
+
 // Error codes after which the session cannot be used any more.
 bool MeansSessionGone(unsigned code) {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR ||
@@ -55,6 +57,9 @@ bool MySqlConnection::Login() {
     unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_options(h, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A server that accepts the connection but never answers must not hang the console.
+    unsigned connectTimeout = kConnectTimeoutSeconds;
+    mysql_options(h, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     const char* db = params_.database.empty() ? nullptr : params_.database.c_str();
     if (!mysql_real_connect(h, params_.host.c_str(), params_.user.c_str(), params_.password.c_str(), db,
                             static_cast<unsigned>(params_.port), nullptr, 0)) {

@@ -4,10 +4,12 @@
 #include "gui/app/TFrmGuideEnd.h"
 #include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/app/TFrmNotice.h"
+#include "gui/backup/BackupRegistry.h"
 #include "gui/deploy/DeployRegistry.h"
+#include "gui/integrations/IntegrationRegistry.h"
+#include "gui/integrations/WebPageRegistry.h"
+#include "gui/org/OrgRegistry.h"
 #include "gui/org/TFrmLogin.h"
-#include "gui/org/TFrmPwdEncode.h"
-#include "gui/org/TFrmUserStatus.h"
 #include "gui/org/TUI_AccountView.h"
 #include "gui/org/TUI_ModifyAdminPsw.h"
 
@@ -40,13 +42,11 @@ PageRegistry DefaultPageRegistry() {
     r.pages[core::PageId::GuideEnd] = [](core::TIMRoot& root) -> QWidget* {
         return new TFrmGuideEnd(root, [&root] { root.FinishGuide(); });
     };
-    r.pages[core::PageId::MemberStatus] = [](core::TIMRoot& root) -> QWidget* {
-        return new TFrmUserStatus(root);
-    };
-    r.pages[core::PageId::PasswordEncryption] = [](core::TIMRoot& root) -> QWidget* {
-        return new TFrmPwdEncode(root);
-    };
+    RegisterOrgWidgets(r);
     RegisterDeployWidgets(r);
+    RegisterBackupWidgets(r);
+    RegisterIntegrationWidgets(r);
+    RegisterWebPages(r);
     return r;
 }
 

@@ -1,0 +1,7 @@
+#include "cli/Cli.h"
+
+namespace cli {
+
+void RegisterIntegrationCommands(std::vector<CommandGroup>&) {}
+
+} // namespace cli

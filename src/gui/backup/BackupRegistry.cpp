@@ -1,0 +1,7 @@
+#include "gui/backup/BackupRegistry.h"
+
+namespace gui {
+
+void RegisterBackupWidgets(PageRegistry&) {}
+
+} // namespace gui

@@ -1,0 +1,7 @@
+#include "gui/integrations/IntegrationRegistry.h"
+
+namespace gui {
+
+void RegisterIntegrationWidgets(PageRegistry&) {}
+
+} // namespace gui

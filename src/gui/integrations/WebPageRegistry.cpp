@@ -1,0 +1,7 @@
+#include "gui/integrations/WebPageRegistry.h"
+
+namespace gui {
+
+void RegisterWebPages(PageRegistry&) {}
+
+} // namespace gui

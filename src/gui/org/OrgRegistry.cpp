@@ -1,0 +1,17 @@
+#include "gui/org/OrgRegistry.h"
+
+#include "gui/org/TFrmPwdEncode.h"
+#include "gui/org/TFrmUserStatus.h"
+
+namespace gui {
+
+void RegisterOrgWidgets(PageRegistry& r) {
+    r.pages[core::PageId::MemberStatus] = [](core::TIMRoot& root) -> QWidget* {
+        return new TFrmUserStatus(root);
+    };
+    r.pages[core::PageId::PasswordEncryption] = [](core::TIMRoot& root) -> QWidget* {
+        return new TFrmPwdEncode(root);
+    };
+}
+
+} // namespace gui
