@@ -1,5 +1,5 @@
 #pragma once
-// The integration widgets of the console: SMS binding, video conference and message monitor.
+// The integration widgets of the console: the LDAP page and the message monitor page.
 
 #include "gui/app/PageRegistry.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The embedded web administration pages and the LDAP page of the console.
+// The embedded web administration pages of the console, and the SMS and video conference windows
+// opened from them.
 
 #include "gui/app/PageRegistry.h"
 
