@@ -162,6 +162,16 @@ inline constexpr ConfigKey VendorWebAddress{kConsoleSettingsFile, "Vendor", "Web
 inline constexpr ConfigKey InitialAdminPassword{kConsoleSettingsFile, "Admin", "InitialPassword", ""};
 // The password every other user gets when the passwords are reset to their defaults.
 inline constexpr ConfigKey DefaultMemberPassword{kConsoleSettingsFile, "Admin", "DefaultMemberPassword", ""};
+// The web application's signing key of the login query, and the installation's counts and flag.
+inline constexpr ConfigKey WebSigningKey{kConsoleSettingsFile, "Web", "SigningKey", ""};
+inline constexpr ConfigKey WebCounts{kConsoleSettingsFile, "Web", "Counts", "0"};
+inline constexpr ConfigKey WebFlag{kConsoleSettingsFile, "Web", "Flag", "0"};
+// The SMS provider: its web service, account portal and web site, and the two texts of the portal link.
+inline constexpr ConfigKey SmsServiceUrl{kConsoleSettingsFile, "SMS", "ServiceUrl", ""};
+inline constexpr ConfigKey SmsPortalUrl{kConsoleSettingsFile, "SMS", "PortalUrl", ""};
+inline constexpr ConfigKey SmsSiteUrl{kConsoleSettingsFile, "SMS", "SiteUrl", ""};
+inline constexpr ConfigKey SmsPortalWord{kConsoleSettingsFile, "SMS", "PortalWord", ""};
+inline constexpr ConfigKey SmsPortalSecret{kConsoleSettingsFile, "SMS", "PortalSecret", ""};
 
 // The keys of ClientConfig.db carried over from a saved copy, in the order they are carried.
 inline constexpr std::array<const ConfigKey*, 36> kCarriedOverClientKeys{
