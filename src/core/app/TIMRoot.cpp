@@ -5,6 +5,8 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
 #include "core/deploy/ServiceRegistry.h"
+#include "core/org/TConferMgr.h"
+#include "core/org/TOrgMgr.h"
 #include "core/util/TextUtil.h"
 #include "platform/Files.h"
 
@@ -16,11 +18,15 @@ TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
     imServerFolder_ = core::IMServerFolder();
     branding_ = std::make_unique<TKV_OEMMgr>();
     branding_->LoadBranding();
+    orgMgr_ = std::make_unique<TOrgMgr>(*this);
+    conferMgr_ = std::make_unique<TConferMgr>(*this);
 }
 
 TIMRoot::~TIMRoot() {
     // Managers first, the shared database components last.
     branding_.reset();
+    orgMgr_.reset();
+    conferMgr_.reset();
     db_.reset();
 }
 

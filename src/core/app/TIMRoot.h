@@ -13,6 +13,9 @@
 
 namespace core {
 
+class TOrgMgr;
+class TConferMgr;
+
 class TIMRoot {
 public:
     // Creation order: flags cleared, folders set, then the managers (the branding loads at once).
@@ -40,6 +43,9 @@ public:
     void RefreshPublicAddressFlag();
 
     const TKV_OEMMgr& Branding() const { return *branding_; }
+    // The organisation lookups and the group manager.
+    TOrgMgr& OrgMgr() { return *orgMgr_; }
+    TConferMgr& ConferMgr() { return *conferMgr_; }
     // Product name for captions: the branded one when a branding file is loaded and names one.
     std::string ProductTitle() const;
 
@@ -114,6 +120,8 @@ private:
     std::string imServerFolder_;
     std::unique_ptr<DatabaseAccess> db_;
     std::unique_ptr<TKV_OEMMgr> branding_;
+    std::unique_ptr<TOrgMgr> orgMgr_;
+    std::unique_ptr<TConferMgr> conferMgr_;
     bool passwordsHashed_ = false;
     bool publicAddress_ = false;
 };

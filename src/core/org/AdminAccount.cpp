@@ -42,15 +42,15 @@ SignInResult SignIn(TIMRoot& root, const std::string& loginName, const std::stri
     }
 }
 
-void LoadSession(TIMRoot& root, const std::string& accountId) {
+TEntInfo LoadSession(TIMRoot& root, const std::string& accountId) {
     SignInState& state = CurrentSignIn();
     TMySqlDBFac& dir = root.Directory();
+    TEntInfo info;
     try {
         if (state.domain.empty() && dir.Connect())
             state.domain = QueryValue(root, dir, dir.Sql().SelectDomain(accountId), 0);
         if (!dir.Connect())
-            return;
-        TEntInfo info;
+            return info;
         if (dir.Exec().Query(dir.Sql().SelectEntInfo(accountId)))
             info = root.Entity().ReadEntInfo();
         state.enterpriseName = info.AccountName;
@@ -65,6 +65,7 @@ void LoadSession(TIMRoot& root, const std::string& accountId) {
     } catch (const std::exception& e) {
         DebugTrace(e.what());
     }
+    return info;
 }
 
 bool AutoSignIn(TIMRoot& root) {

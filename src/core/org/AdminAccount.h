@@ -1,6 +1,8 @@
 #pragma once
 // The super administrator's account in the directory database: sign-in, session, password.
 
+#include "core/db/DbRecords.h"
+
 #include <string>
 
 namespace core {
@@ -16,8 +18,9 @@ struct SignInResult {
 // `password` is compared as given (the caller digests it when passwords are hashed).
 SignInResult SignIn(TIMRoot& root, const std::string& loginName, const std::string& password);
 
-// Fills the enterprise part of the sign-in state and posts the header refresh.
-void LoadSession(TIMRoot& root, const std::string& accountId);
+// Fills the enterprise part of the sign-in state and posts the header refresh. Returns the enterprise
+// record read (empty when the database could not be used).
+TEntInfo LoadSession(TIMRoot& root, const std::string& accountId);
 
 // Signs the built-in administrator "admin" in without a dialog (end of the configuration wizard).
 bool AutoSignIn(TIMRoot& root);

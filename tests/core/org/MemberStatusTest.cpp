@@ -17,7 +17,7 @@ TEST(MemberStatus, DepartmentPathsLongerThanFiveLevelsAreShortened) {
         {"\\A\\B\\C\\D\\E", "A\\B\\C\\D\\E"},
         {"\\总部\\研发中心\\平台部\\架构组\\存储\\小组", "研发中心..小组"},
         {"A\\B", "A\\B"},
-        {"\\A B\\C\\D\\E\\F", "B..F"},        // a blank separates parts too
+        {"\\A B\\C\\D\\E\\F", "B..F"},           // a blank separates parts too
         {"\\\"A B\\C\"\\D\\E\\F\\G\\H", "D..H"}, // a quoted stretch stays one part
         {"", ""},
     };
