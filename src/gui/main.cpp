@@ -6,11 +6,13 @@
 #include "core/app/TIMRoot.h"
 #include "gui/app/AppRunner.h"
 #include "gui/app/SingleInstance.h"
+#include "gui/integrations/WebEngineSetup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     // Qt needs the arguments for its own platform options; the console reads none of them.
+    gui::PrepareWebEngine();
     QApplication app(argc, argv);
     core::ResetSignIn();
     if (gui::FindRunningInstance() != gui::RunningInstance::None)

@@ -1,0 +1,80 @@
+#include "core/app/TIMRoot.h"
+#include "core/config/ConfigStore.h"
+#include "core/config/IniFile.h"
+#include "core/config/InstallFolder.h"
+#include "core/config/ServerConfig.h"
+#include "core/integrations/WebLinks.h"
+#include "support/DbTestSupport.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::RunImcfg;
+
+namespace {
+
+TEST(ImcfgWeb, ListsThePagesAndPrintsHelpLinks) {
+    testsupport::SampleInstall install;
+    std::string root = install.appServer();
+    auto pages = RunImcfg({"--root", root, "web", "pages"});
+    EXPECT_EQ(pages.exitCode, 0);
+    EXPECT_NE(pages.out.find("nimbraadmin\tTFrmWebOrg\t组织架构(Web)\n"), std::string::npos);
+    EXPECT_NE(pages.out.find("group\tTFrmWebRoomLabel\t属性群\n"), std::string::npos);
+
+    ASSERT_TRUE(core::WriteConfig(core::cfg::Apache22Ip, "10.1.2.3"));
+    auto link = RunImcfg({"--root", root, "web", "link", "/down/faqcon/27"});
+    EXPECT_EQ(link.exitCode, 0);
+    EXPECT_EQ(link.out, "http://10.1.2.3:14132/down/faqcon/27\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "link", "down"}).exitCode, 1);
+    ASSERT_TRUE(core::WriteConfig(core::cfg::Apache22Ip, ""));
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "link", "/down"}).exitCode, 1);
+
+    auto help = RunImcfg({"--root", root, "web", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("web url PAGE LOGIN PASSWORD"), std::string::npos);
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "nothing"}).exitCode, 1);
+}
+
+class ImcfgWebDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
+        testsupport::PointDbConfigAt(server);
+        root = install.appServer();
+        ASSERT_TRUE(core::WriteIniValue(core::ImServerCfgPath(), "SmartZorbWs", "NimbraURL",
+                                        "http://127.0.0.1:9/smartzorbws/index.php?%s"));
+        ASSERT_NO_FATAL_FAILURE(Sql("delete from t_user where PID = 9303"));
+        ASSERT_NO_FATAL_FAILURE(
+            Sql("insert into t_user (PID, AccountID, LoginName, Password, IsAdmin, superadmin, UserName) "
+                "values (9303, 1, 'webcli', 'cli123', 1, 1, 'webcli')"));
+    }
+    void TearDown() override { Sql("delete from t_user where PID = 9303"); }
+    void Sql(const std::string& statement) {
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot db(prompter);
+        db.ConfigureFactories();
+        ASSERT_TRUE(db.ConnectDirectory());
+        ASSERT_TRUE(db.Directory().Exec().ExecSql(statement));
+    }
+
+    testsupport::SampleInstall install;
+    testsupport::TestDbServer server;
+    std::string root;
+};
+
+TEST_F(ImcfgWebDb, UrlSignsInAndPrintsTheSignedAddress) {
+    auto url = RunImcfg({"--root", root, "web", "url", "attrs", "webcli", "cli123"});
+    ASSERT_EQ(url.exitCode, 0) << url.err;
+    EXPECT_EQ(url.out, "http://127.0.0.1:9/smartzorbws/index.php?" +
+                           core::SignedQuery("webcli", "cli123", "attrs", core::WebSigningKey()) + "\n");
+    auto byClass = RunImcfg({"--root", root, "web", "url", "TfrmWebUserDeparture", "webcli", "cli123"});
+    EXPECT_EQ(byClass.exitCode, 0) << byClass.err;
+
+    auto wrong = RunImcfg({"--root", root, "web", "url", "attrs", "webcli", "nope"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.out.empty());
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "url", "nothing", "webcli", "cli123"}).exitCode, 1);
+}
+
+} // namespace
