@@ -1,0 +1,182 @@
+// The provider object behind CreateIntf: one synchronisation thread per instance, the schedule kept in
+// ldapsync.ini beside the plug-in.
+
+#include "DirectoryReader.h"
+#include "OrgWriter.h"
+#include "ProviderFiles.h"
+#include "core/integrations/IKV_LDAPCfgProviderIntf.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace ldapprovider {
+namespace {
+
+void CopyText(const std::string& text, char* out, std::size_t size) {
+    if (!out || size == 0)
+        return;
+    std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+std::mutex& ScheduleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+class Provider final : public IKV_LDAPCfgProviderIntf {
+public:
+    Provider() : folder_(ProviderFolder()) {}
+
+    long QueryInterface(const InterfaceId& id, void** out) override {
+        if (!out)
+            return kNoInterface;
+        if (std::memcmp(&id, &kProviderIntfId, sizeof id) != 0) {
+            *out = nullptr;
+            return kNoInterface;
+        }
+        AddRef();
+        *out = static_cast<IKV_LDAPCfgProviderIntf*>(this);
+        return kOk;
+    }
+    unsigned long AddRef() override { return ++references_; }
+    unsigned long Release() override {
+        unsigned long left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    void StartSync(const char* adminAccount) override {
+        std::lock_guard guard(lock_);
+        if (running_)
+            return;
+        if (worker_.joinable())
+            worker_.join();
+        running_ = true;
+        std::string account = adminAccount ? adminAccount : "";
+        worker_ = std::thread([this, account] { Synchronise(account); });
+    }
+    bool IsSyncRunning() override {
+        std::lock_guard guard(lock_);
+        return running_;
+    }
+    void SetSyncCallback(SyncCallback callback, void* context) override {
+        std::lock_guard guard(lock_);
+        callback_ = callback;
+        context_ = context;
+    }
+    bool GetAutoSync() override {
+        std::lock_guard guard(ScheduleLock());
+        return ReadScheduleState(folder_).autoSync;
+    }
+    void SetAutoSync(bool on) override {
+        std::lock_guard guard(ScheduleLock());
+        ScheduleState state = ReadScheduleState(folder_);
+        state.autoSync = on;
+        WriteScheduleState(folder_, state);
+    }
+    void SetSchedule(const Schedule& schedule) override {
+        std::lock_guard guard(ScheduleLock());
+        ScheduleState state = ReadScheduleState(folder_);
+        state.hour = schedule.hour >= 0 && schedule.hour <= 23 ? schedule.hour : 0;
+        std::string period(schedule.period, strnlen(schedule.period, sizeof schedule.period));
+        state.period = period.empty() ? std::string("Day") : period;
+        WriteScheduleState(folder_, state);
+    }
+    void GetSchedule(Schedule& schedule) override {
+        std::lock_guard guard(ScheduleLock());
+        ScheduleState state = ReadScheduleState(folder_);
+        schedule.hour = state.hour;
+        CopyText(state.period, schedule.period, sizeof schedule.period);
+    }
+    bool TestConnection(char* message, std::size_t size) override {
+        DirectorySettings settings;
+        std::string error;
+        bool ok = ReadDirectorySettings(folder_, settings, error) && TestDirectory(settings, error);
+        CopyText(ok ? std::string("bound to ") + settings.server : error, message, size);
+        return ok;
+    }
+    void GetLastSyncReport(char* message, std::size_t size, int& departments, int& users) override {
+        std::lock_guard guard(lock_);
+        CopyText(report_.message, message, size);
+        departments = report_.departments;
+        users = report_.users;
+    }
+    void WaitForSync() override {
+        std::thread worker;
+        {
+            std::lock_guard guard(lock_);
+            if (!worker_.joinable() || worker_.get_id() == std::this_thread::get_id())
+                return;
+            worker = std::move(worker_);
+        }
+        worker.join();
+    }
+
+private:
+    ~Provider() {
+        if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
+            worker_.join();
+        else if (worker_.joinable())
+            worker_.detach();
+    }
+
+    void Synchronise(const std::string& account) {
+        SyncReport report;
+        DirectorySettings directory;
+        DatabaseSettings database;
+        DirectoryContent content;
+        std::string error;
+        bool ok = false;
+        if (account.empty())
+            error = "no administrator account was given";
+        else if (ReadDirectorySettings(folder_, directory, error) &&
+                 ReadDatabaseSettings(folder_, database, error) && ReadDirectory(directory, content, error))
+            ok = WriteOrganisation(database, directory, content, account, report);
+        if (!ok && report.message.empty())
+            report.message = error;
+        if (ok)
+            report.message = "synchronised " + std::to_string(report.departments) + " departments and " +
+                             std::to_string(report.users) + " users";
+        SyncCallback callback;
+        void* context;
+        {
+            std::lock_guard guard(lock_);
+            report_ = report;
+            running_ = false;
+            callback = callback_;
+            context = context_;
+        }
+        if (callback)
+            callback(context, ok);
+    }
+
+    std::atomic<unsigned long> references_{1};
+    std::string folder_;
+    std::mutex lock_;
+    std::thread worker_;
+    bool running_ = false;
+    SyncCallback callback_ = nullptr;
+    void* context_ = nullptr;
+    SyncReport report_;
+};
+
+} // namespace
+} // namespace ldapprovider
+
+extern "C" __attribute__((visibility("default"))) bool
+CreateIntf(ldapprovider::IKV_LDAPCfgProviderIntf** out) {
+    if (!out)
+        return false;
+    try {
+        *out = new ldapprovider::Provider();
+        return true;
+    } catch (...) {
+        *out = nullptr;
+        return false;
+    }
+}

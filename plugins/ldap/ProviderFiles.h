@@ -1,0 +1,50 @@
+#pragma once
+// The files the LDAP provider reads: ldap.ini beside it, the suite's DBConfig.db and IMConfigMgr.ini one
+// folder up, and its own schedule file ldapsync.ini.
+
+#include <map>
+#include <string>
+
+namespace ldapprovider {
+
+// Sections and keys (lower case) to values (UTF-8); the suite's INI files are GBK.
+using IniValues = std::map<std::string, std::map<std::string, std::string>>;
+
+// Nothing when the file cannot be read.
+bool ReadIni(const std::string& path, IniValues& values);
+std::string IniValue(const IniValues& values, const std::string& section, const std::string& key,
+                     const std::string& fallback = std::string());
+
+// The folder of the loaded plug-in, with a trailing '/'.
+std::string ProviderFolder();
+
+struct DirectorySettings {
+    std::string server;
+    std::string port;
+    std::string baseDn;
+    std::string filter;
+    std::string adminDn;
+    std::string adminPassword;
+    bool secure = false;
+    std::map<std::string, std::string> columns; // user field -> attribute (lower case)
+};
+bool ReadDirectorySettings(const std::string& folder, DirectorySettings& settings, std::string& error);
+
+struct DatabaseSettings {
+    std::string host;
+    unsigned port = 3310;
+    std::string user;
+    std::string password;
+    std::string defaultMemberPassword;
+};
+bool ReadDatabaseSettings(const std::string& folder, DatabaseSettings& settings, std::string& error);
+
+struct ScheduleState {
+    bool autoSync = false;
+    int hour = 0;
+    std::string period = "Day";
+};
+ScheduleState ReadScheduleState(const std::string& folder);
+bool WriteScheduleState(const std::string& folder, const ScheduleState& state);
+
+} // namespace ldapprovider

@@ -1,0 +1,241 @@
+// The LDAP provider plug-in against a real slapd on loopback and a MariaDB server of the test's own:
+// the connection test, the schedule, and the synchronisation of units and people into zorb5.
+
+#include "core/app/ProcessState.h"
+#include "core/app/TIMRoot.h"
+#include "core/config/ConfigStore.h"
+#include "core/deploy/ServiceFakes.h"
+#include "core/integrations/LdapPageController.h"
+#include "core/integrations/LdapSettings.h"
+#include "core/integrations/LdapSync.h"
+#include "core/integrations/TKV_LDAPDLL.h"
+#include "support/DbTestSupport.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SlapdServer.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mutex>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plug-in as the installation holds it: a copy in the sample's LDAP folder, which it reads.
+std::string InstallProvider(const SampleInstall& install) {
+    std::string target = install.appServer() + "LDAP/libLDAPCfgProvider.so";
+    fs::copy_file(std::string(IMCFG_BINARY_DIR) + "/LDAP/libLDAPCfgProvider.so", target,
+                  fs::copy_options::overwrite_existing);
+    return target;
+}
+
+void PointLdapIniAt(const SlapdServer& slapd, const std::string& password) {
+    core::TLDAPInfo info{"127.0.0.1",
+                         std::to_string(slapd.Port()),
+                         SlapdServer::kSuffix,
+                         "(objectClass=inetOrgPerson)",
+                         SlapdServer::kAdminDn,
+                         password,
+                         false};
+    ASSERT_TRUE(core::WriteLdapIni(info, true));
+}
+
+// Counts one statement's single value on the private server.
+std::string Value(const TestDbServer& server, const std::string& sql) {
+    std::string command = "mariadb --no-defaults -N -B -h127.0.0.1 -P" + server.port + " -u" + server.user +
+                          " -p" + server.password + " zorb5 -e \"" + sql + "\"";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// Waits for the completion that the provider reports on its own thread.
+struct Completion {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<bool> outcomes;
+
+    void Record(bool ok) {
+        std::lock_guard guard(lock);
+        outcomes.push_back(ok);
+        changed.notify_all();
+    }
+    bool WaitFor(size_t count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(60), [&] { return outcomes.size() >= count; });
+    }
+};
+
+TEST(LdapProvider, TheConnectionTestBindsWithTheSavedSettings) {
+    SampleInstall install;
+    SlapdServer slapd(SampleDirectory());
+    ASSERT_TRUE(slapd.Started()) << slapd.Error();
+    core::TKV_LDAPDLL library;
+    ASSERT_TRUE(library.Load(InstallProvider(install))) << library.LoadError();
+    std::string message;
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd, SlapdServer::kAdminPassword));
+    EXPECT_TRUE(library.TestConnection(message)) << message;
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd, "wrong"));
+    EXPECT_FALSE(library.TestConnection(message));
+    EXPECT_NE(message.find("Invalid credentials"), std::string::npos) << message;
+}
+
+TEST(LdapProvider, TheScheduleAndTheSwitchAreKeptBetweenInterfaces) {
+    SampleInstall install;
+    std::string provider = InstallProvider(install);
+    {
+        core::TKV_LDAPDLL library;
+        ASSERT_TRUE(library.Load(provider));
+        int hour = -1;
+        bool on = true;
+        ASSERT_TRUE(library.GetScheduleHour(hour));
+        ASSERT_TRUE(library.GetAutoSync(on));
+        EXPECT_EQ(hour, 0);
+        EXPECT_FALSE(on);
+        ASSERT_TRUE(library.SetScheduleHour(7));
+        ASSERT_TRUE(library.SetAutoSync(true));
+    }
+    core::TKV_LDAPDLL again;
+    ASSERT_TRUE(again.Load(provider));
+    int hour = 0;
+    bool on = false;
+    again.GetScheduleHour(hour);
+    again.GetAutoSync(on);
+    EXPECT_EQ(hour, 7);
+    EXPECT_TRUE(on);
+}
+
+TEST(LdapProvider, WithoutTheLibraryNothingIsCalled) {
+    SampleInstall install;
+    core::TKV_LDAPDLL library;
+    EXPECT_FALSE(library.Load());
+    int hour = 5;
+    bool on = true;
+    EXPECT_FALSE(library.GetScheduleHour(hour));
+    EXPECT_FALSE(library.GetAutoSync(on));
+    EXPECT_EQ(hour, 0);
+    EXPECT_FALSE(on);
+    EXPECT_FALSE(library.StartSync("admin"));
+}
+
+class LdapSynchronisation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(database_.Start());
+        ASSERT_NO_FATAL_FAILURE(PointDbConfigAt(database_.Server()));
+        ASSERT_TRUE(slapd_.Started()) << slapd_.Error();
+        ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd_, SlapdServer::kAdminPassword));
+        ASSERT_TRUE(library_.Load(InstallProvider(install_))) << library_.LoadError();
+        library_.SetSyncHandler([this](bool ok) { completion_.Record(ok); });
+    }
+
+    std::string Db(const std::string& sql) { return Value(database_.Server(), sql); }
+
+    SampleInstall install_;
+    PrivateDbServer database_;
+    SlapdServer slapd_{SampleDirectory()};
+    core::TKV_LDAPDLL library_;
+    Completion completion_;
+};
+
+TEST_F(LdapSynchronisation, UnitsAndPeopleArriveWithTheirChineseNamesAndASecondRunAddsNothing) {
+    std::string usersBefore = Db("select count(*) from t_user");
+    std::string version = Db("select OrganizeVersion from t_enterprise where AccountID = 1");
+    for (size_t run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(library_.StartSync("admin"));
+        ASSERT_TRUE(completion_.WaitFor(run));
+        EXPECT_TRUE(completion_.outcomes.back());
+        std::string message;
+        int departments = 0, users = 0;
+        ASSERT_TRUE(library_.WaitForSync(message, departments, users));
+        EXPECT_EQ(departments, 5) << message;
+        EXPECT_EQ(users, 4) << message;
+    }
+    // wangfang was a member already: she keeps her record.
+    EXPECT_EQ(std::stoi(Db("select count(*) from t_user")), std::stoi(usersBefore) + 3);
+    EXPECT_EQ(Db("select PID from t_user where LoginName = 'wangfang'"), "4");
+    // The existing units are matched by name below their parent; 财务部 is new under 总部.
+    EXPECT_EQ(Db("select count(*) from t_enterprise_dept where Name = '总部'"), "1");
+    EXPECT_EQ(Db("select count(*) from t_enterprise_dept where Name = '市场部'"), "1");
+    std::string finance = Db("select ID from t_enterprise_dept where Name = '财务部' and ParentID = 1");
+    ASSERT_FALSE(finance.empty());
+    EXPECT_EQ(Db("select concat(Mapping, '|', Level) from t_enterprise_dept where ID = " + finance),
+              "1," + finance + "|2");
+    EXPECT_EQ(Db("select concat(UserName, '|', DepartmentID, '|', DepartmentMapping) from t_user "
+                 "where LoginName = 'zhoujie'"),
+              "周洁|" + finance + "|1," + finance);
+    EXPECT_EQ(Db("select concat(UserName, '|', DepartmentID, '|', DepartmentMapping, '|', JID) from t_user "
+                 "where LoginName = 'liming'"),
+              "李明|3|1,2,3|liming@qinghe.local");
+    EXPECT_EQ(Db("select concat(UserName, '|', DepartmentID) from t_user where LoginName = 'wangfang'"),
+              "王芳|5");
+    EXPECT_EQ(
+        Db("select concat(Title, '|', Mobile, '|', Email) from t_user_info i join t_user u on u.PID = i.PID "
+           "where u.LoginName = 'chenjing'"),
+        "行政主管|13900000003|chenjing@velto.test");
+    // Without a mapped password attribute a new member gets the suite's default member password.
+    EXPECT_EQ(Db("select concat(Password, '|', IMPassword) from t_user where LoginName = 'liming'"),
+              "284713|284713");
+    EXPECT_EQ(std::stoi(Db("select OrganizeVersion from t_enterprise where AccountID = 1")),
+              std::stoi(version) + 2);
+}
+
+TEST_F(LdapSynchronisation, OnlyASuperAdministratorMaySynchronise) {
+    std::string usersBefore = Db("select count(*) from t_user");
+    std::string member = Db("select LoginName from t_user where superadmin = 0 limit 1");
+    ASSERT_FALSE(member.empty());
+    for (const std::string& account : {member, std::string("nobody"), std::string("x' or '1'='1")}) {
+        size_t before = completion_.outcomes.size();
+        ASSERT_TRUE(library_.StartSync(account));
+        ASSERT_TRUE(completion_.WaitFor(before + 1));
+        EXPECT_FALSE(completion_.outcomes.back()) << account;
+        std::string message;
+        int departments = 0, users = 0;
+        library_.WaitForSync(message, departments, users);
+        EXPECT_NE(message.find("not a super administrator"), std::string::npos) << message;
+    }
+    EXPECT_EQ(Db("select count(*) from t_user"), usersBefore);
+}
+
+TEST_F(LdapSynchronisation, TheDirectoryUnreachableFailsWithoutTouchingTheDatabase) {
+    std::string usersBefore = Db("select count(*) from t_user");
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd_, "wrong password"));
+    ASSERT_TRUE(library_.StartSync("admin"));
+    ASSERT_TRUE(completion_.WaitFor(1));
+    EXPECT_FALSE(completion_.outcomes[0]);
+    EXPECT_EQ(Db("select count(*) from t_user"), usersBefore);
+}
+
+TEST_F(LdapSynchronisation, ThePageStartsTheRunAndItsCompletionReloadsTheButton) {
+    testsupport::ScriptedPrompter prompter;
+    core::TIMRoot root(prompter);
+    deploytest::FakeServiceManager manager;
+    deploytest::CountingClock clock;
+    core::ServiceControl control(manager, clock);
+    core::CurrentSignIn().adminLoginName = "admin";
+    core::LdapPageController page(root, control, library_);
+    page.OnShow();
+    library_.SetSyncHandler([&](bool ok) { completion_.Record(ok); });
+    prompter.Script({core::PromptAnswer::Ok});
+    ASSERT_TRUE(page.SyncNow());
+    EXPECT_FALSE(page.SyncEnabled());
+    ASSERT_TRUE(completion_.WaitFor(1));
+    // The user-interface thread handles the completion.
+    core::LdapSyncFinished(root, completion_.outcomes[0]);
+    EXPECT_TRUE(page.SyncEnabled());
+    EXPECT_EQ(prompter.Texts().back(), "LDAP同步成功");
+    EXPECT_EQ(Db("select UserName from t_user where LoginName = 'liming'"), "李明");
+    core::CurrentSignIn() = core::SignInState{};
+}
+
+} // namespace
