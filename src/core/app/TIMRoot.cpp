@@ -13,160 +13,164 @@
 
 namespace core {
 
-TIMRoot::TIMRoot(Prompter &prompter) : prompter_(prompter) {
-  db_ = std::make_unique<DatabaseAccess>();
-  installFolder_ = core::InstallFolder();
-  imServerFolder_ = core::IMServerFolder();
-  branding_ = std::make_unique<TKV_OEMMgr>();
-  branding_->LoadBranding();
-  ldap_ = std::make_unique<TKV_LDAPDLL>();
-  ldap_->Load();
-  orgMgr_ = std::make_unique<TOrgMgr>(*this);
-  conferMgr_ = std::make_unique<TConferMgr>(*this);
+TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
+    db_ = std::make_unique<DatabaseAccess>();
+    installFolder_ = core::InstallFolder();
+    imServerFolder_ = core::IMServerFolder();
+    branding_ = std::make_unique<TKV_OEMMgr>();
+    branding_->LoadBranding();
+    ldap_ = std::make_unique<TKV_LDAPDLL>();
+    ldap_->Load();
+    orgMgr_ = std::make_unique<TOrgMgr>(*this);
+    conferMgr_ = std::make_unique<TConferMgr>(*this);
 }
 
 TIMRoot::~TIMRoot() {
-  // Managers first, the shared database components last.
-  branding_.reset();
-  ldap_.reset();
-  orgMgr_.reset();
-  conferMgr_.reset();
-  db_.reset();
+    // Managers first, the shared database components last.
+    branding_.reset();
+    ldap_.reset();
+    orgMgr_.reset();
+    conferMgr_.reset();
+    db_.reset();
 }
 
 void TIMRoot::RefreshPublicAddressFlag() {
-  publicAddress_ = !ReadConfig(cfg::WLanIp).empty();
+    publicAddress_ = !ReadConfig(cfg::WLanIp).empty();
 }
 
 std::string TIMRoot::ProductTitle() const {
-  if (branding_->Loaded() && !branding_->ProductName().empty())
-    return branding_->ProductName();
-  return texts::kProductName;
+    if (branding_->Loaded() && !branding_->ProductName().empty())
+        return branding_->ProductName();
+    return texts::kProductName;
 }
 
 bool TIMRoot::IsPushServiceInstalled() const {
-  return platform::FileExists(InstallPath("PushMsgService/PushMsgService.exe"));
+    return platform::FileExists(InstallPath("PushMsgService/PushMsgService.exe"));
 }
 
 bool TIMRoot::IsMessageMonitorOn() const {
-  return ReadConfig(cfg::IsOpenMsgMonitor) == "1";
+    return ReadConfig(cfg::IsOpenMsgMonitor) == "1";
 }
 
 void TIMRoot::ShowPage(PageId page) {
-  if (ui_)
-    ui_->ShowDockedPage(page);
+    if (ui_)
+        ui_->ShowDockedPage(page);
 }
 
 void TIMRoot::PostHeaderRefresh() {
-  if (ui_)
-    ui_->PostToMainWindow(MSG_REFRESH_HEADER, 0);
+    if (ui_)
+        ui_->PostToMainWindow(MSG_REFRESH_HEADER, 0);
 }
 
 void TIMRoot::PostGuideStep(int step) {
-  if (ui_)
-    ui_->PostToMainWindow(MSG_GUIDE_PAGE, step);
+    if (ui_)
+        ui_->PostToMainWindow(MSG_GUIDE_PAGE, step);
 }
 
 void TIMRoot::RefreshHeader() {
-  if (ui_)
-    ui_->RefreshHeader();
+    if (ui_)
+        ui_->RefreshHeader();
 }
 
 void TIMRoot::ShowStatusPageSelected() {
-  if (ui_)
-    ui_->ShowStatusPageSelected();
+    if (ui_)
+        ui_->ShowStatusPageSelected();
 }
 
 void TIMRoot::GuideFinished() {
-  UpdateEnterpriseButton();
-  if (ui_)
-    ui_->HideGuideAndShowStatus();
+    UpdateEnterpriseButton();
+    if (ui_)
+        ui_->HideGuideAndShowStatus();
 }
 
 void TIMRoot::UpdateEnterpriseButton() {
-  if (ui_)
-    ui_->SetEnterpriseSaveCaption(GuideMode() ? "下一步" : "保存");
+    if (ui_)
+        ui_->SetEnterpriseSaveCaption(GuideMode() ? "下一步" : "保存");
 }
 
 void TIMRoot::RefreshStatusPage() {
-  if (ui_)
-    ui_->PressStatusRefresh();
+    if (ui_)
+        ui_->PressStatusRefresh();
 }
 
 void TIMRoot::ReloadWebOrganisationPage() {
-  if (ui_ && ui_->HasPage(PageId::WebOrganisation))
-    ui_->ReloadPage(PageId::WebOrganisation);
+    if (ui_ && ui_->HasPage(PageId::WebOrganisation))
+        ui_->ReloadPage(PageId::WebOrganisation);
 }
 
 void TIMRoot::CloseWebOrganisationPage() {
-  if (ui_ && ui_->HasPage(PageId::WebOrganisation))
-    ui_->ClosePage(PageId::WebOrganisation);
+    if (ui_ && ui_->HasPage(PageId::WebOrganisation))
+        ui_->ClosePage(PageId::WebOrganisation);
 }
 
 void TIMRoot::ReloadWebAttributeGroupPage() {
-  if (ui_ && ui_->HasPage(PageId::WebAttributeGroup))
-    ui_->ReloadPage(PageId::WebAttributeGroup);
+    if (ui_ && ui_->HasPage(PageId::WebAttributeGroup))
+        ui_->ReloadPage(PageId::WebAttributeGroup);
 }
 
 void TIMRoot::NotifyBackupRestorePage() {
-  if (ui_)
-    ui_->PostToBackupRestorePage(MSG_SHOW_MAIN_PANEL);
+    if (ui_)
+        ui_->PostToBackupRestorePage(MSG_SHOW_MAIN_PANEL);
 }
 
 void TIMRoot::DropStatusPageFocus() {
-  if (ui_)
-    ui_->DropStatusPageFocus();
+    if (ui_)
+        ui_->DropStatusPageFocus();
 }
 
 void TIMRoot::RaiseToolWindows() {
-  if (ui_)
-    ui_->RaiseToolWindows();
+    if (ui_)
+        ui_->RaiseToolWindows();
 }
 
 void TIMRoot::SignOut() {
-  CurrentSignIn().signedIn = false;
-  RefreshHeader();
-  ShowStatusPageSelected();
+    CurrentSignIn().signedIn = false;
+    RefreshHeader();
+    ShowStatusPageSelected();
 }
 
 std::string TIMRoot::DownloadCentreUrl() const {
-  std::string host(TrimBlanks(ReadConfig(cfg::Apache22Ip)));
-  if (host.empty())
-    return std::string();
-  return "http://" + host + ":" + ReadConfig(cfg::Apache22Port2) + "/down";
+    std::string host(TrimBlanks(ReadConfig(cfg::Apache22Ip)));
+    if (host.empty())
+        return std::string();
+    return "http://" + host + ":" + ReadConfig(cfg::Apache22Port2) + "/down";
 }
 
 void TIMRoot::OpenDownloadCentre() {
-  std::string url = DownloadCentreUrl();
-  if (!url.empty() && ui_)
-    ui_->OpenUrl(url);
+    std::string url = DownloadCentreUrl();
+    if (!url.empty() && ui_)
+        ui_->OpenUrl(url);
 }
 
 void TIMRoot::FinishGuide() {
-  SetGuideMode(false);
-  OpenDownloadCentre();
-  GuideFinished();
+    SetGuideMode(false);
+    OpenDownloadCentre();
+    GuideFinished();
 }
 
-bool TIMRoot::RunDialog(DialogId dialog, const std::string &argument) {
-  return ui_ && ui_->RunDialog(dialog, argument);
+bool TIMRoot::RunDialog(DialogId dialog, const std::string& argument) {
+    return ui_ && ui_->RunDialog(dialog, argument);
 }
 
 void TIMRoot::ShowToolWindow(ToolWindowId window) {
-  if (ui_)
-    ui_->ShowToolWindow(window);
+    if (ui_)
+        ui_->ShowToolWindow(window);
 }
 
-void TIMRoot::EditDatabaseSettings() { RunDialog(DialogId::DatabaseSettings); }
-
-void TIMRoot::EditFilePath() { RunDialog(DialogId::FilePath); }
-
-void TIMRoot::RepairServiceGroup(const std::string &rowName) {
-  RunDialog(DialogId::Repair, rowName);
+void TIMRoot::EditDatabaseSettings() {
+    RunDialog(DialogId::DatabaseSettings);
 }
 
-void TIMRoot::EditServerAddress(const std::string &buttonName) {
-  RunDialog(DialogId::ServerAddress, buttonName);
+void TIMRoot::EditFilePath() {
+    RunDialog(DialogId::FilePath);
+}
+
+void TIMRoot::RepairServiceGroup(const std::string& rowName) {
+    RunDialog(DialogId::Repair, rowName);
+}
+
+void TIMRoot::EditServerAddress(const std::string& buttonName) {
+    RunDialog(DialogId::ServerAddress, buttonName);
 }
 
 } // namespace core

@@ -1,7 +1,6 @@
 #pragma once
-// The application root: owns the long-lived objects, holds the folders and
-// flags, opens pages and dialogs through the user interface and forwards
-// requests between pages.
+// The application root: owns the long-lived objects, holds the folders and flags, opens pages and
+// dialogs through the user interface and forwards requests between pages.
 
 #include "core/app/Navigation.h"
 #include "core/app/Prompter.h"
@@ -20,125 +19,115 @@ class TConferMgr;
 
 class TIMRoot {
 public:
-  // Creation order: flags cleared, folders set, then the managers (the branding
-  // loads at once). Nothing connects to the database here.
-  explicit TIMRoot(Prompter &prompter);
-  ~TIMRoot();
-  TIMRoot(const TIMRoot &) = delete;
-  TIMRoot &operator=(const TIMRoot &) = delete;
+    // Creation order: flags cleared, folders set, then the managers (the branding loads at once).
+    // Nothing connects to the database here.
+    explicit TIMRoot(Prompter& prompter);
+    ~TIMRoot();
+    TIMRoot(const TIMRoot&) = delete;
+    TIMRoot& operator=(const TIMRoot&) = delete;
 
-  // The user interface registers itself once the main window exists; nullptr
-  // detaches it.
-  void AttachUi(RootUi *ui) { ui_ = ui; }
-  RootUi *Ui() const { return ui_; }
-  Prompter &GetPrompter() const { return prompter_; }
+    // The user interface registers itself once the main window exists; nullptr detaches it.
+    void AttachUi(RootUi* ui) { ui_ = ui; }
+    RootUi* Ui() const { return ui_; }
+    Prompter& GetPrompter() const { return prompter_; }
 
-  // Folders.
-  const std::string &InstallFolder() const { return installFolder_; }
-  const std::string &IMServerFolder() const { return imServerFolder_; }
+    // Folders.
+    const std::string& InstallFolder() const { return installFolder_; }
+    const std::string& IMServerFolder() const { return imServerFolder_; }
 
-  // Flags.
-  bool Busy() const { return busy_; }
-  void SetBusy(bool busy) { busy_ = busy; }
-  bool PasswordsHashed() const { return passwordsHashed_; }
-  void SetPasswordsHashed(bool on) { passwordsHashed_ = on; }
-  bool PublicAddress() const { return publicAddress_; }
-  void RefreshPublicAddressFlag();
+    // Flags.
+    bool Busy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool PasswordsHashed() const { return passwordsHashed_; }
+    void SetPasswordsHashed(bool on) { passwordsHashed_ = on; }
+    bool PublicAddress() const { return publicAddress_; }
+    void RefreshPublicAddressFlag();
 
-  const TKV_OEMMgr &Branding() const { return *branding_; }
-  // The LDAP provider plug-in, loaded at creation when the installation holds
-  // it.
-  TKV_LDAPDLL &LdapLibrary() { return *ldap_; }
-  // The organisation lookups and the group manager.
-  TOrgMgr &OrgMgr() { return *orgMgr_; }
-  TConferMgr &ConferMgr() { return *conferMgr_; }
-  // Product name for captions: the branded one when a branding file is loaded
-  // and names one.
-  std::string ProductTitle() const;
+    const TKV_OEMMgr& Branding() const { return *branding_; }
+    // The LDAP provider plug-in, loaded at creation when the installation holds it.
+    TKV_LDAPDLL& LdapLibrary() { return *ldap_; }
+    // The organisation lookups and the group manager.
+    TOrgMgr& OrgMgr() { return *orgMgr_; }
+    TConferMgr& ConferMgr() { return *conferMgr_; }
+    // Product name for captions: the branded one when a branding file is loaded and names one.
+    std::string ProductTitle() const;
 
-  // Configuration helpers.
-  bool IsPushServiceInstalled() const;
-  bool IsMessageMonitorOn() const;
+    // Configuration helpers.
+    bool IsPushServiceInstalled() const;
+    bool IsMessageMonitorOn() const;
 
-  // Pages (ShowDockedPage) and requests between pages; each does nothing
-  // without a user interface.
-  void ShowPage(PageId page);
-  void PostHeaderRefresh();
-  void PostGuideStep(int step);
-  void RefreshHeader();
-  void ShowStatusPageSelected();
-  void GuideFinished();
-  void UpdateEnterpriseButton();
-  void RefreshStatusPage();
-  void ReloadWebOrganisationPage();
-  void CloseWebOrganisationPage();
-  void ReloadWebAttributeGroupPage();
-  void NotifyBackupRestorePage();
-  void DropStatusPageFocus();
-  void RaiseToolWindows();
-  void SignOut();
-  // The download centre address ("" when the web server address is blank), and
-  // opening it.
-  std::string DownloadCentreUrl() const;
-  void OpenDownloadCentre();
-  // The guide end page's "完成" button and its link: guide mode off, the
-  // download centre opened, then GuideFinished.
-  void FinishGuide();
+    // Pages (ShowDockedPage) and requests between pages; each does nothing without a user interface.
+    void ShowPage(PageId page);
+    void PostHeaderRefresh();
+    void PostGuideStep(int step);
+    void RefreshHeader();
+    void ShowStatusPageSelected();
+    void GuideFinished();
+    void UpdateEnterpriseButton();
+    void RefreshStatusPage();
+    void ReloadWebOrganisationPage();
+    void CloseWebOrganisationPage();
+    void ReloadWebAttributeGroupPage();
+    void NotifyBackupRestorePage();
+    void DropStatusPageFocus();
+    void RaiseToolWindows();
+    void SignOut();
+    // The download centre address ("" when the web server address is blank), and opening it.
+    std::string DownloadCentreUrl() const;
+    void OpenDownloadCentre();
+    // The guide end page's "完成" button and its link: guide mode off, the download centre opened,
+    // then GuideFinished.
+    void FinishGuide();
 
-  // Database and sign-in.
-  DatabaseAccess &Db() { return *db_; }
-  TMySqlDBFac &Directory() { return db_->Directory(); }
-  TMySqlDBFac &IMFactory() { return db_->IM(); }
-  TMySqlDBFac &SmsFactory() { return db_->Sms(); }
-  TEntity &Entity() { return db_->Entity(); }
-  TConfigDB &ConfigDB() { return db_->ConfigDB(); }
-  bool TestConnection(const std::string &server, const std::string &user,
-                      const std::string &password, const std::string &port,
-                      const std::string &database);
-  // Loads DBConfig.db into the configuration holder and names the three
-  // factories' databases.
-  void ConfigureFactories();
-  bool ReconnectAll();
-  // Connects the organisation database factory; sets the database state to 1
-  // or 2.
-  bool ConnectDirectory();
-  // The enterprise account id of the first enterprise, when there is one.
-  void LoadCurrentAccount();
-  // True while the organisation guide has not reached its second step.
-  bool IsGuideNeeded();
-  // Two fixed statements that keep the connections open; results and failures
-  // are ignored.
-  void KeepAlive();
-  // Credential test against the configuration holder's server; on failure the
-  // warning "当前数据库服务不正常，请检查！" and false.
-  bool CheckDatabaseForDialog();
-  bool OpenSignInDialog();
-  void OpenPasswordDialog();
+    // Database and sign-in.
+    DatabaseAccess& Db() { return *db_; }
+    TMySqlDBFac& Directory() { return db_->Directory(); }
+    TMySqlDBFac& IMFactory() { return db_->IM(); }
+    TMySqlDBFac& SmsFactory() { return db_->Sms(); }
+    TEntity& Entity() { return db_->Entity(); }
+    TConfigDB& ConfigDB() { return db_->ConfigDB(); }
+    bool TestConnection(const std::string& server, const std::string& user, const std::string& password,
+                        const std::string& port, const std::string& database);
+    // Loads DBConfig.db into the configuration holder and names the three factories' databases.
+    void ConfigureFactories();
+    bool ReconnectAll();
+    // Connects the organisation database factory; sets the database state to 1 or 2.
+    bool ConnectDirectory();
+    // The enterprise account id of the first enterprise, when there is one.
+    void LoadCurrentAccount();
+    // True while the organisation guide has not reached its second step.
+    bool IsGuideNeeded();
+    // Two fixed statements that keep the connections open; results and failures are ignored.
+    void KeepAlive();
+    // Credential test against the configuration holder's server; on failure the warning
+    // "当前数据库服务不正常，请检查！" and false.
+    bool CheckDatabaseForDialog();
+    bool OpenSignInDialog();
+    void OpenPasswordDialog();
 
-  // Dialogs and tool windows.
-  bool RunDialog(DialogId dialog, const std::string &argument = std::string());
-  void ShowToolWindow(ToolWindowId window);
-  // The sign-in notice; on its "登录" link the sign-in dialog, and on success
-  // the header refresh.
-  void ShowSignInNotice();
-  void EditDatabaseSettings();
-  void EditFilePath();
-  void RepairServiceGroup(const std::string &rowName);
-  void EditServerAddress(const std::string &buttonName);
+    // Dialogs and tool windows.
+    bool RunDialog(DialogId dialog, const std::string& argument = std::string());
+    void ShowToolWindow(ToolWindowId window);
+    // The sign-in notice; on its "登录" link the sign-in dialog, and on success the header refresh.
+    void ShowSignInNotice();
+    void EditDatabaseSettings();
+    void EditFilePath();
+    void RepairServiceGroup(const std::string& rowName);
+    void EditServerAddress(const std::string& buttonName);
 
 private:
-  Prompter &prompter_;
-  RootUi *ui_ = nullptr;
-  bool busy_ = false;
-  std::string installFolder_;
-  std::string imServerFolder_;
-  std::unique_ptr<DatabaseAccess> db_;
-  std::unique_ptr<TKV_OEMMgr> branding_;
-  std::unique_ptr<TKV_LDAPDLL> ldap_;
-  std::unique_ptr<TOrgMgr> orgMgr_;
-  std::unique_ptr<TConferMgr> conferMgr_;
-  bool passwordsHashed_ = false;
-  bool publicAddress_ = false;
+    Prompter& prompter_;
+    RootUi* ui_ = nullptr;
+    bool busy_ = false;
+    std::string installFolder_;
+    std::string imServerFolder_;
+    std::unique_ptr<DatabaseAccess> db_;
+    std::unique_ptr<TKV_OEMMgr> branding_;
+    std::unique_ptr<TKV_LDAPDLL> ldap_;
+    std::unique_ptr<TOrgMgr> orgMgr_;
+    std::unique_ptr<TConferMgr> conferMgr_;
+    bool passwordsHashed_ = false;
+    bool publicAddress_ = false;
 };
 
 } // namespace core
