@@ -5,6 +5,7 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
 #include "core/deploy/ServiceRegistry.h"
+#include "core/integrations/OrgRefresh.h"
 #include "core/integrations/TKV_LDAPDLL.h"
 #include "core/org/TConferMgr.h"
 #include "core/org/TOrgMgr.h"
@@ -19,6 +20,22 @@ TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
     imServerFolder_ = core::IMServerFolder();
     branding_ = std::make_unique<TKV_OEMMgr>();
     branding_->LoadBranding();
+    // The backup and restore workers end their operations through these; the page calls reach the
+    // user interface on its own thread.
+    BackupHooks hooks;
+    hooks.notifyLogPage = [this] { NotifyBackupRestorePage(); };
+    hooks.refreshStatusPage = [this] { RefreshStatusPage(); };
+    hooks.closeWebOrganisationPage = [this] { CloseWebOrganisationPage(); };
+    hooks.reloadWebAttributeGroup = [this] { ReloadWebAttributeGroupPage(); };
+    hooks.refreshOrganisation = [] {
+        DatabaseAccess db;
+        db.ConfigureFactories();
+        SendOrgRefresh(db);
+    };
+    backup_ = std::make_unique<TDataBackupMgr>(prompter_, hooks);
+    backup_->LoadBackLog();
+    restore_ = std::make_unique<TDataRestoreMgr>(prompter_, hooks);
+    restore_->LoadResLog();
     ldap_ = std::make_unique<TKV_LDAPDLL>();
     ldap_->Load();
     orgMgr_ = std::make_unique<TOrgMgr>(*this);
@@ -27,6 +44,8 @@ TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
 
 TIMRoot::~TIMRoot() {
     // Managers first, the shared database components last.
+    restore_.reset();
+    backup_.reset();
     branding_.reset();
     ldap_.reset();
     orgMgr_.reset();

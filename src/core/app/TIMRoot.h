@@ -5,6 +5,8 @@
 #include "core/app/Navigation.h"
 #include "core/app/Prompter.h"
 #include "core/app/RootUi.h"
+#include "core/backup/TDataBackupMgr.h"
+#include "core/backup/TDataRestoreMgr.h"
 #include "core/config/TKV_OEMMgr.h"
 #include "core/db/DatabaseAccess.h"
 
@@ -44,6 +46,8 @@ public:
     void RefreshPublicAddressFlag();
 
     const TKV_OEMMgr& Branding() const { return *branding_; }
+    TDataBackupMgr& BackupManager() { return *backup_; }
+    TDataRestoreMgr& RestoreManager() { return *restore_; }
     // The LDAP provider plug-in, loaded at creation when the installation holds it.
     TKV_LDAPDLL& LdapLibrary() { return *ldap_; }
     // The organisation lookups and the group manager.
@@ -123,6 +127,8 @@ private:
     std::string imServerFolder_;
     std::unique_ptr<DatabaseAccess> db_;
     std::unique_ptr<TKV_OEMMgr> branding_;
+    std::unique_ptr<TDataBackupMgr> backup_;
+    std::unique_ptr<TDataRestoreMgr> restore_;
     std::unique_ptr<TKV_LDAPDLL> ldap_;
     std::unique_ptr<TOrgMgr> orgMgr_;
     std::unique_ptr<TConferMgr> conferMgr_;
