@@ -4,6 +4,10 @@
 #include "cli/Cli.h"
 #include "cli/CliPrompter.h"
 #include "core/app/TIMRoot.h"
+#include "core/deploy/ServiceControl.h"
+#include "core/integrations/SmsServiceSettings.h"
+#include "core/integrations/SmsSetupController.h"
+#include "core/integrations/TSMSMgr.h"
 #include "core/integrations/WebLinks.h"
 #include "core/integrations/WebPages.h"
 #include "core/org/LoginDialogController.h"
@@ -65,10 +69,73 @@ int RunWeb(const CommandGroup& self, const Args& a) {
     return Usage(self, false);
 }
 
+const char* kSmsUsage =
+    "  sms show                        the bound SMS account (\"-\" when none)\n"
+    "  sms bind LOGIN PASSWORD         checks the account with the provider, binds it and\n"
+    "                                  restarts the SMS sending service\n"
+    "  sms unbind [--yes]              removes the binding and restarts the SMS sending service\n"
+    "  sms query                       prints the provider portal's address of the bound account\n"
+    "  sms write-settings              writes SMSSend/App.ini from DBConfig.db\n";
+
+bool HasYes(const Args& a) {
+    for (const auto& word : a)
+        if (word == "--yes")
+            return true;
+    return false;
+}
+
+// Runs one operation of the SMS dialog and reports its message line.
+int RunSmsDialog(const Args& a) {
+    CliPrompter prompter(HasYes(a));
+    core::TIMRoot root(prompter);
+    root.ConfigureFactories();
+    core::TSMSMgr sms(root.Db());
+    auto manager = core::MakeServiceManager();
+    core::ServiceControl services(*manager, platform::SystemClock());
+    std::string opened;
+    core::SmsSetupController dialog(sms, prompter, services, [&opened](const std::string& url) {
+        opened = url;
+        return true;
+    });
+    dialog.Show();
+    if (a[0] == "bind") {
+        if (!dialog.Bind(a[1], a[2]))
+            return Fail(dialog.View().message);
+        return Print(dialog.View().message);
+    }
+    if (a[0] == "unbind") {
+        if (!dialog.Unbind())
+            return Fail(dialog.View().message.empty() ? "nothing changed: give --yes to confirm"
+                                                      : dialog.View().message);
+        return Print(dialog.View().message);
+    }
+    if (a[0] == "query") {
+        if (!dialog.QueryAccount())
+            return Fail("the provider does not know the bound account");
+        return Print(opened);
+    }
+    return Print(dialog.View().userName.empty() ? "-" : dialog.View().userName);
+}
+
+int RunSms(const CommandGroup& self, const Args& a) {
+    if (a.empty())
+        return Usage(self, false);
+    if (a.size() == 1 && a[0] == "write-settings") {
+        if (!core::WriteSmsServiceSettings())
+            return Fail("SMSSend/App.ini cannot be written");
+        return Print("ok");
+    }
+    bool known = (a[0] == "bind" && a.size() == 3) ||
+                 ((a[0] == "query" || a[0] == "show") && a.size() == 1) ||
+                 (a[0] == "unbind" && (a.size() == 1 || (a.size() == 2 && HasYes(a))));
+    return known ? RunSmsDialog(a) : Usage(self, false);
+}
+
 } // namespace
 
 void RegisterIntegrationCommands(std::vector<CommandGroup>& groups) {
     AddGroup(groups, "web", kWebUsage, RunWeb);
+    AddGroup(groups, "sms", kSmsUsage, RunSms);
 }
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include "core/config/IniFile.h"
 #include "core/config/InstallFolder.h"
 #include "core/config/ServerConfig.h"
+#include "core/integrations/FakeSmsProvider.h"
 #include "core/integrations/WebLinks.h"
 #include "support/DbTestSupport.h"
 #include "support/ScriptedPrompter.h"
@@ -78,3 +79,74 @@ TEST_F(ImcfgWebDb, UrlSignsInAndPrintsTheSignedAddress) {
 }
 
 } // namespace
+
+namespace {
+
+class ImcfgSms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
+        testsupport::PointDbConfigAt(server);
+        root = install.appServer();
+        ASSERT_TRUE(core::WriteConfig(core::cfg::SmsServiceUrl, provider.Endpoint()));
+        ASSERT_TRUE(core::WriteConfig(core::cfg::SmsPortalUrl, "http://portal.test"));
+        // The SMS sending service is played by the demo service program, a real process.
+        testsupport::WriteFile(root + "services/nimbrasmsserver/service.conf",
+                               "exec=" + std::string(IMCFG_BINARY_DIR) +
+                                   "/tools/demo-service/imcfg-demo-service\n");
+        Clear();
+    }
+    void TearDown() override {
+        RunImcfg({"--root", root, "service", "stop", "nimbrasmsserver"});
+        Clear();
+    }
+    void Clear() {
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot db(prompter);
+        db.ConfigureFactories();
+        auto& sms = db.SmsFactory();
+        ASSERT_TRUE(sms.Connect());
+        ASSERT_TRUE(sms.Exec().ExecSql(sms.Sql().UpdateSmsParam("username", "")));
+        ASSERT_TRUE(sms.Exec().ExecSql(sms.Sql().UpdateSmsParam("password", "")));
+    }
+
+    testsupport::SampleInstall install;
+    testsupport::TestDbServer server;
+    testsupport::FakeSmsProvider provider{"qinghe", "Sms#2024", "q7Hd2xK9", 40417};
+    std::string root;
+};
+
+} // namespace
+
+TEST_F(ImcfgSms, BindQueryAndUnbindFollowTheDialog) {
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "show"}).out, "-\n");
+    auto wrong = RunImcfg({"--root", root, "sms", "bind", "qinghe", "nope"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, "imcfg: 用户名或密码不正确\n");
+
+    auto bind = RunImcfg({"--root", root, "sms", "bind", "qinghe", "Sms#2024"});
+    ASSERT_EQ(bind.exitCode, 0) << bind.err;
+    EXPECT_EQ(bind.out, "保存成功,正在重启短信服务\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "service", "status", "nimbrasmsserver"}).out, "running\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "show"}).out, "qinghe\n");
+
+    auto query = RunImcfg({"--root", root, "sms", "query"});
+    ASSERT_EQ(query.exitCode, 0) << query.err;
+    EXPECT_EQ(
+        query.out.rfind(
+            "http://portal.test/index.php?m=jump&a=entlogin&tourl=index.php%3Fm%3Dacc%26a%3Dindex&hash=", 0),
+        0u);
+
+    auto unconfirmed = RunImcfg({"--root", root, "sms", "unbind"});
+    EXPECT_EQ(unconfirmed.exitCode, 1);
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "show"}).out, "qinghe\n");
+    auto unbind = RunImcfg({"--root", root, "sms", "unbind", "--yes"});
+    ASSERT_EQ(unbind.exitCode, 0) << unbind.err;
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "show"}).out, "-\n");
+    auto again = RunImcfg({"--root", root, "sms", "unbind", "--yes"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, "imcfg: 当前无需进行取消绑定\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "query"}).exitCode, 1);
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "bind", "x"}).exitCode, 1);
+    EXPECT_EQ(RunImcfg({"--root", root, "sms", "--help"}).exitCode, 0);
+}

@@ -1,7 +1,9 @@
 #include "gui/integrations/WebPageRegistry.h"
 
 #include "core/integrations/WebPages.h"
+#include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/integrations/TFrmWebPage.h"
+#include "gui/integrations/TUI_SMSSetup.h"
 
 namespace gui {
 
@@ -12,6 +14,10 @@ void RegisterWebPages(PageRegistry& registry) {
             return new TFrmWebPage(root, *page);
         };
     }
+    registry.toolWindows[core::ToolWindowId::SmsSetup] = [](core::TIMRoot& root,
+                                                            TFrmNimbraCfgMain* owner) -> QWidget* {
+        return TUI_SMSSetup::Open(root, owner);
+    };
 }
 
 } // namespace gui
