@@ -134,6 +134,7 @@ void TFrmConference::ShowRooms() {
             grid_->setItem(row, col, new QTableWidgetItem(QString::fromStdString(*values[col])));
         ++row;
     }
+    grid_->resizeColumnsToContents();
     if (rooms.cursor >= 0 && rooms.cursor < row)
         grid_->setCurrentCell(rooms.cursor, 0);
     grid_->blockSignals(false);

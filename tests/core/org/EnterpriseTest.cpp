@@ -122,6 +122,7 @@ TEST_F(EnterpriseDb, ACityNameUnderTwoProvincesTakesTheChosenProvincesDistricts)
 
 TEST_F(EnterpriseDb, AnEmptyProvinceTableIsLoadedAgainOnTheNextCall) {
     TMySqlExecute& exec = root->Directory().Exec();
+    ASSERT_TRUE(exec.ExecSql("drop table if exists t_province_h1"));
     ASSERT_TRUE(exec.ExecSql("create table t_province_h1 as select * from t_province"));
     ASSERT_TRUE(exec.ExecSql("delete from t_province"));
     TOrgMgr& org = root->OrgMgr();
