@@ -1,4 +1,5 @@
 #include "core/org/PYCode.h"
+#include "core/org/PinyinTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,24 @@ TEST(Pinyin, ALeadByteWithoutATrailIsOneCharacter) {
               "1");
     // A trail byte 0xFF is outside the table: no reading.
     EXPECT_EQ(GbkToPinyin("\xB0\xFF", kPinyinMarkUnknown, 0), "?");
+}
+
+TEST(Pinyin, EveryCommonCharacterHasAReading) {
+    // The GB2312 characters (rows B0-F7, trails A1-FE; row D7 ends at F9) all have a syllable.
+    int missing = 0;
+    for (unsigned lead = 0xB0; lead <= 0xF7; ++lead) {
+        unsigned lastTrail = lead == 0xD7 ? 0xF9 : 0xFE;
+        for (unsigned trail = 0xA1; trail <= lastTrail; ++trail) {
+            const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+            if (GbkToPinyin(bytes, kPinyinMarkUnknown, 0) == "?")
+                ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    int withReading = 0;
+    for (int i = 0; i < pinyin::kCharacterCodes; ++i)
+        if (pinyin::kCharacterSyllables[i] != 0)
+            ++withReading;
+    EXPECT_GT(withReading, 20700);
+    EXPECT_EQ(pinyin::kSyllables[0], std::string());
 }
