@@ -16,7 +16,7 @@
 #include "core/util/TextUtil.h"
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -187,11 +187,19 @@ int SaveEnterprise(const CommandGroup& self, Args words) {
             return 1;
         page.ChooseDistrict(district);
     }
-    return page.Save() ? 0 : 1; // a failed check has printed its box
+    if (page.Save())
+        return 0;
+    if (s.prompter.boxes > 0)
+        return 1; // a failed check has printed its box
+    return Fail("the enterprise information could not be saved");
 }
 
 int Lookup(const Args& a, const CommandGroup& self) {
-    if (a.size() < 2)
+    const size_t words = a.size();
+    bool known = words >= 2 && (((a[1] == "provinces" || a[1] == "industries") && words == 2) ||
+                                ((a[1] == "cities" || a[1] == "sub-industries") && words == 3) ||
+                                (a[1] == "districts" && words == 4));
+    if (!known)
         return Usage(self, false);
     Session s(false);
     if (!s.Open())
@@ -199,18 +207,16 @@ int Lookup(const Args& a, const CommandGroup& self) {
     core::TOrgMgr& org = s.root.OrgMgr();
     org.LoadLookups();
     std::string list;
-    if (a[1] == "provinces" && a.size() == 2)
+    if (a[1] == "provinces")
         list = org.ProvinceList();
-    else if (a[1] == "industries" && a.size() == 2)
+    else if (a[1] == "industries")
         list = org.IndustryList();
-    else if (a[1] == "cities" && a.size() == 3)
+    else if (a[1] == "cities")
         list = org.CitiesOf(a[2]);
-    else if (a[1] == "districts" && a.size() == 4)
+    else if (a[1] == "districts")
         list = org.AreasOf(a[2], a[3]);
-    else if (a[1] == "sub-industries" && a.size() == 3)
-        list = org.SubIndustriesOf(a[2]);
     else
-        return Usage(self, false);
+        list = org.SubIndustriesOf(a[2]);
     for (const std::string& line : core::ListLines(list))
         Print(line);
     return 0;
