@@ -8,6 +8,7 @@
 #include "core/integrations/SmsServiceSettings.h"
 #include "core/integrations/SmsSetupController.h"
 #include "core/integrations/TSMSMgr.h"
+#include "core/integrations/V2OperController.h"
 #include "core/integrations/WebLinks.h"
 #include "core/integrations/WebPages.h"
 #include "core/org/LoginDialogController.h"
@@ -131,11 +132,82 @@ int RunSms(const CommandGroup& self, const Args& a) {
     return known ? RunSmsDialog(a) : Usage(self, false);
 }
 
+const char* kVideoUsage =
+    "  video show                      the video conference settings of v2.ini (password hidden)\n"
+    "  video test ADDRESS PORT         checks that the meeting server's interface answers\n"
+    "  video set SERVER PORT API-ADDRESS API-PORT USER PASSWORD\n"
+    "                                  the wizard's three steps: checks a changed interface, saves and\n"
+    "                                  restarts the configuration server\n"
+    "  video remove [--yes]            deletes v2.ini and blanks the client copies\n"
+    "  video reapply                   writes outconfig.php and the client copies again from v2.ini\n";
+
+int RunVideoSet(const Args& a) {
+    CliPrompter prompter;
+    core::TIMRoot root(prompter);
+    auto manager = core::MakeServiceManager();
+    core::ServiceControl services(*manager, platform::SystemClock());
+    core::V2OperController wizard(prompter, services);
+    wizard.Open();
+    while (wizard.View().step > 0)
+        wizard.Previous();
+    core::TV2ConfigInfo fields{a[1], a[2], "", "", a[5], a[6]};
+    if (!wizard.Next(fields))
+        return Fail(wizard.View().message);
+    fields.apiIp = a[3];
+    fields.apiPort = a[4];
+    if (!wizard.Next(fields) || !wizard.Next(fields))
+        return Fail(wizard.View().message);
+    const core::V2OperView& v = wizard.View();
+    Print(wizard.Saved() ? "saved" : "unchanged");
+    Print(std::string(core::v2_texts::kSummaryServer) + v.summaryServer);
+    Print(std::string(core::v2_texts::kSummaryInterface) + v.summaryInterface);
+    return Print(std::string(core::v2_texts::kSummaryUser) + v.summaryUser);
+}
+
+int RunVideo(const CommandGroup& self, const Args& a) {
+    if (a.empty())
+        return Usage(self, false);
+    if (a.size() == 1 && a[0] == "show") {
+        core::TV2ConfigInfo info = core::ReadV2Config();
+        if (info.apiIp.empty())
+            return Print("-");
+        Print("server\t" + info.serverIp + ":" + info.serverPort);
+        Print("interface\t" + info.apiIp + ":" + info.apiPort);
+        return Print("user\t" + info.user + "\tpassword\t***");
+    }
+    if (a.size() == 3 && a[0] == "test") {
+        if (!core::CheckV2Interface(a[1], a[2]))
+            return Fail(core::v2_texts::kUnreachable);
+        return Print("reachable: " + core::V2InterfaceCheckUrl(a[1], a[2]));
+    }
+    if (a.size() == 7 && a[0] == "set")
+        return RunVideoSet(a);
+    if (a[0] == "remove" && (a.size() == 1 || (a.size() == 2 && HasYes(a)))) {
+        CliPrompter prompter(HasYes(a));
+        core::TIMRoot root(prompter);
+        auto manager = core::MakeServiceManager();
+        core::ServiceControl services(*manager, platform::SystemClock());
+        core::V2OperController wizard(prompter, services);
+        wizard.Open();
+        if (!wizard.RemoveConfig())
+            return Fail(wizard.View().closed ? "v2.ini or a client copy cannot be changed"
+                                             : "nothing changed: give --yes to confirm");
+        return Print("removed");
+    }
+    if (a.size() == 1 && a[0] == "reapply") {
+        if (!core::ReapplyV2Config())
+            return Fail(core::v2_texts::kSaveFailed);
+        return Print("ok");
+    }
+    return Usage(self, false);
+}
+
 } // namespace
 
 void RegisterIntegrationCommands(std::vector<CommandGroup>& groups) {
     AddGroup(groups, "web", kWebUsage, RunWeb);
     AddGroup(groups, "sms", kSmsUsage, RunSms);
+    AddGroup(groups, "video", kVideoUsage, RunVideo);
 }
 
 } // namespace cli

@@ -4,11 +4,13 @@
 #include "core/config/InstallFolder.h"
 #include "core/config/ServerConfig.h"
 #include "core/integrations/FakeSmsProvider.h"
+#include "core/integrations/LoopbackHttpServer.h"
 #include "core/integrations/WebLinks.h"
 #include "support/DbTestSupport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using testsupport::RunImcfg;
@@ -149,4 +151,46 @@ TEST_F(ImcfgSms, BindQueryAndUnbindFollowTheDialog) {
     EXPECT_EQ(RunImcfg({"--root", root, "sms", "query"}).exitCode, 1);
     EXPECT_EQ(RunImcfg({"--root", root, "sms", "bind", "x"}).exitCode, 1);
     EXPECT_EQ(RunImcfg({"--root", root, "sms", "--help"}).exitCode, 0);
+}
+
+TEST(ImcfgVideo, SetChecksTheInterfaceSavesShowsAndRemoves) {
+    testsupport::SampleInstall install;
+    std::string root = install.appServer();
+    std::filesystem::remove(root + "v2.ini");
+    testsupport::LoopbackHttpServer meeting;
+    std::string port = std::to_string(meeting.port());
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "show"}).out, "-\n");
+
+    auto unreachable = RunImcfg({"--root", root, "video", "test", "127.0.0.1", port});
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_EQ(unreachable.err, "imcfg: 接口地址访问失败,请重新配置\n");
+    auto refused =
+        RunImcfg({"--root", root, "video", "set", "192.0.2.30", "8081", "127.0.0.1", port, "meet", "pw"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "imcfg: 接口地址访问失败,请重新配置\n");
+    EXPECT_FALSE(std::filesystem::exists(root + "v2.ini"));
+
+    meeting.Answer("/fmws/services/WsService?wsdl", {200, "", "<definitions/>"});
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "test", "127.0.0.1", port}).exitCode, 0);
+    auto noUser =
+        RunImcfg({"--root", root, "video", "set", "192.0.2.30", "8081", "127.0.0.1", port, " ", "pw"});
+    EXPECT_EQ(noUser.err, "imcfg: 请输入用户名\n");
+    auto set =
+        RunImcfg({"--root", root, "video", "set", "192.0.2.30", "8081", "127.0.0.1", port, "meet", "pw"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "saved\n服务器地址: 192.0.2.30:8081\n接口地址: 127.0.0.1:" + port +
+                           "\n用户信息: 用户名: meet   密码: ***\n");
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "show"}).out,
+              "server\t192.0.2.30:8081\ninterface\t127.0.0.1:" + port + "\nuser\tmeet\tpassword\t***\n");
+    auto again =
+        RunImcfg({"--root", root, "video", "set", "192.0.2.30", "8081", "127.0.0.1", port, "meet", "pw"});
+    EXPECT_EQ(again.out.substr(0, 10), "unchanged\n");
+
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "remove"}).exitCode, 1);
+    EXPECT_TRUE(std::filesystem::exists(root + "v2.ini"));
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "remove", "--yes"}).out,
+              "[提示] 您确认取消当前的视频会议室配置? -> 确定\nremoved\n");
+    EXPECT_FALSE(std::filesystem::exists(root + "v2.ini"));
+    EXPECT_EQ(RunImcfg({"--root", root, "video"}).exitCode, 1);
+    EXPECT_EQ(RunImcfg({"--root", root, "video", "--help"}).exitCode, 0);
 }

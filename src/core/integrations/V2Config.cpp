@@ -46,6 +46,21 @@ bool WriteClientCopy(std::string_view relative, const std::vector<IniValue>& val
     return !platform::FileExists(path) || WriteIniValues(path, values);
 }
 
+// The values stand inside single-quoted PHP strings, which PHP reads byte by byte in the ANSI code
+// page: every quote and every backslash byte (also the second byte of a GBK character) is escaped, so
+// that no value can end its string and add code to the web application.
+std::string PhpQuoted(const std::string& value) {
+    std::string gbk = platform::Utf8ToGbk(value);
+    std::string escaped;
+    for (char c : gbk) {
+        if (c == '\\' || c == '\'')
+            escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    // Back to UTF-8 for the template; the whole text goes to the ANSI code page again when written.
+    return platform::GbkToUtf8(escaped);
+}
+
 std::string UpdateCopy() {
     return std::string(cfg::kUpdateFolder) + std::string(cfg::kIMServerCfgFile);
 }
@@ -66,7 +81,7 @@ bool ApplyV2Config(const TV2ConfigInfo& info) {
                                  {"meeting_pwd", info.password},
                                  {"meeting_apisoap", info.apiIp + ":" + info.apiPort}};
     for (const Placeholder& p : values)
-        text = ReplaceAllIgnoringCase(text, p.word, p.value);
+        text = ReplaceAllIgnoringCase(text, p.word, PhpQuoted(p.value));
     std::string target = InstallPath(kOutConfigTarget);
     if (!platform::CreateDirectories(platform::ParentDirectory(target)) ||
         !platform::WriteFileAtomic(target, platform::Utf8ToGbk(text)))

@@ -4,6 +4,7 @@
 #include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/integrations/TFrmWebPage.h"
 #include "gui/integrations/TUI_SMSSetup.h"
+#include "gui/integrations/TUI_V2Oper.h"
 
 namespace gui {
 
@@ -17,6 +18,10 @@ void RegisterWebPages(PageRegistry& registry) {
     registry.toolWindows[core::ToolWindowId::SmsSetup] = [](core::TIMRoot& root,
                                                             TFrmNimbraCfgMain* owner) -> QWidget* {
         return TUI_SMSSetup::Open(root, owner);
+    };
+    registry.toolWindows[core::ToolWindowId::VideoConference] = [](core::TIMRoot& root,
+                                                                   TFrmNimbraCfgMain* owner) -> QWidget* {
+        return TUI_V2Oper::Open(root, owner);
     };
 }
 

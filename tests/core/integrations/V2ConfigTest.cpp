@@ -57,6 +57,17 @@ TEST_F(V2Config, ApplyWritesOutconfigAndBothClientCopies) {
     EXPECT_EQ(Ini("v2.ini", "V2Config", "Pwd"), "p;w");
 }
 
+TEST_F(V2Config, QuotesAndBackslashesCannotEndThePhpStrings) {
+    // 縗 ends in the byte of a backslash in GBK.
+    info.user = "o'neil";
+    info.password = "x\\'; system('id'); //縗";
+    ASSERT_TRUE(core::ApplyV2Config(info));
+    std::string php = ReadFile(App("xampp/htdocs/uc/app/config/outconfig.php"));
+    EXPECT_NE(php.find("['user']     = 'o\\'neil';"), std::string::npos);
+    EXPECT_NE(php.find("['password'] = 'x\\\\\\'; system(\\'id\\'); //\xBF\x5C\x5C';"), std::string::npos)
+        << php;
+}
+
 TEST_F(V2Config, ClientCopiesAreOnlyUpdatedWhenTheyExist) {
     fs::remove(App("xampp/htdocs/uc/www/update/IMServerCfgWlan.inf"));
     ASSERT_TRUE(core::ApplyV2Config(info));
