@@ -5,6 +5,7 @@
 #include "cli/CliPrompter.h"
 #include "core/app/TIMRoot.h"
 #include "core/deploy/ServiceControl.h"
+#include "core/integrations/OrgRefresh.h"
 #include "core/integrations/SmsServiceSettings.h"
 #include "core/integrations/SmsSetupController.h"
 #include "core/integrations/TSMSMgr.h"
@@ -20,7 +21,8 @@ const char* kWebUsage =
     "  web pages                       the embedded web pages: action word, class, caption\n"
     "  web url PAGE LOGIN PASSWORD     signs in and prints the page's signed address\n"
     "                                  (PAGE: the action word or the page's class)\n"
-    "  web link PATH                   the help link address for a path such as /down/faqcon/26\n";
+    "  web link PATH                   the help link address for a path such as /down/faqcon/26\n"
+    "  web refresh-org                 asks the web application to reload the organisation\n";
 
 const core::WebPageInfo* FindPage(const std::string& word) {
     if (const core::WebPageInfo* page = core::FindWebPageByAction(word))
@@ -56,6 +58,14 @@ int RunWeb(const CommandGroup& self, const Args& a) {
         for (const auto& info : core::WebPageTable())
             Print(std::string(info.action) + "\t" + info.className + "\t" + info.caption);
         return 0;
+    }
+    if (a.size() == 1 && a[0] == "refresh-org") {
+        CliPrompter prompter;
+        core::TIMRoot root(prompter);
+        root.ConfigureFactories();
+        if (!core::SendOrgRefresh(root.Db()))
+            return Fail("the web application did not answer the organisation refresh call");
+        return Print("ok");
     }
     if (a.size() == 4 && a[0] == "url")
         return RunWebUrl(a);

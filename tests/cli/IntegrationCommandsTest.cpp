@@ -33,6 +33,19 @@ TEST(ImcfgWeb, ListsThePagesAndPrintsHelpLinks) {
     ASSERT_TRUE(core::WriteConfig(core::cfg::Apache22Ip, ""));
     EXPECT_EQ(RunImcfg({"--root", root, "web", "link", "/down"}).exitCode, 1);
 
+    // The organisation refresh call goes to the template's address; nobody answers on a closed port.
+    testsupport::LoopbackHttpServer web;
+    ASSERT_TRUE(core::WriteIniValue(root + "xampp/htdocs/uc/www/update/IMServerCfg.inf", "SmartZorbWs",
+                                    "OrgRefURL",
+                                    "http://127.0.0.1:" + std::to_string(web.port()) + "/org?a=%s&t=%s"));
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "refresh-org"}).out, "ok\n");
+    ASSERT_EQ(web.RequestLines().size(), 1u);
+    EXPECT_EQ(web.RequestLines()[0].rfind("GET /org?a=", 0), 0u);
+    ASSERT_TRUE(
+        core::WriteIniValue(root + "xampp/htdocs/uc/www/update/IMServerCfg.inf", "SmartZorbWs", "OrgRefURL",
+                            "http://127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()) + "/o"));
+    EXPECT_EQ(RunImcfg({"--root", root, "web", "refresh-org"}).exitCode, 1);
+
     auto help = RunImcfg({"--root", root, "web", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("web url PAGE LOGIN PASSWORD"), std::string::npos);

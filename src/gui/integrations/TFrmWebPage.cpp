@@ -1,5 +1,6 @@
 #include "gui/integrations/TFrmWebPage.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,6 +15,16 @@
 #include <QWebEngineView>
 
 namespace gui {
+namespace {
+
+// One profile for every embedded page, kept in memory only: the administrator's signed-in session, its
+// cookies and cache never reach the disk.
+QWebEngineProfile* SharedProfile() {
+    static QWebEngineProfile* profile = new QWebEngineProfile(qApp);
+    return profile;
+}
+
+} // namespace
 
 TFrmWebPage::TFrmWebPage(core::TIMRoot& root, const core::WebPageInfo& info, QWidget* parent)
     : QWidget(parent), controller_(root, info) {
@@ -130,6 +141,7 @@ void TFrmWebPage::EnsureView() {
     if (view_)
         return;
     view_ = new QWebEngineView(stack_);
+    view_->setPage(new QWebEnginePage(SharedProfile(), view_));
     stack_->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &TFrmWebPage::OnLoadFinished);
     connect(view_->page()->profile(), &QWebEngineProfile::downloadRequested, this, &TFrmWebPage::OnDownload);
