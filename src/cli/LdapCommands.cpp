@@ -9,8 +9,11 @@
 #include "core/integrations/LdapPageController.h"
 #include "core/integrations/LdapSync.h"
 #include "core/integrations/MessageMonitorController.h"
+#include "core/integrations/TKV_IPCCaller.h"
 #include "core/integrations/TKV_LDAPDLL.h"
 #include "core/util/TextUtil.h"
+#include "platform/LocalEndpoint.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -229,6 +233,43 @@ int RunMonitor(const CommandGroup& self, const Args& a) {
     return Print(page.View().status);
 }
 
+// A whole number in decimal or, with 0x, in hexadecimal.
+bool ParseNumber(const std::string& text, long long& value) {
+    try {
+        size_t used = 0;
+        value = std::stoll(text, &used, 0);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int RunIpc(const CommandGroup& self, const Args& a) {
+    if (a.empty() || a[0] != "send")
+        return Usage(self, false);
+    std::map<std::string, std::string> o;
+    std::string bad;
+    if (!ParseOptions(a, 1, {"--code", "--payload", "--sender"}, o, bad) || !o.count("--code"))
+        return bad.empty() ? Usage(self, false) : Fail("unknown or incomplete option " + bad);
+    long long code = 0;
+    long long sender = ::getpid();
+    if (!ParseNumber(o["--code"], code) || code < 0 || code > 0xFFFFFFFFLL)
+        return Fail("--code takes a number such as 794626 or 0xC2002");
+    if (o.count("--sender") && !ParseNumber(o["--sender"], sender))
+        return Fail("--sender takes a number");
+    core::CopyDataRecord record{sender, static_cast<std::uint32_t>(code),
+                                platform::Utf8ToGbk(o["--payload"]) + '\0'};
+    std::string reply;
+    std::string error;
+    if (!platform::ExchangeWithLocalEndpoint(core::CopyDataEndpointName(), core::EncodeCopyDataRecord(record),
+                                             4, reply, error))
+        return Fail(error);
+    long long result = 0;
+    for (int i = 3; i >= 0; --i)
+        result = (result << 8) | static_cast<unsigned char>(reply[static_cast<size_t>(i)]);
+    return Print(std::to_string(static_cast<std::int32_t>(result)));
+}
+
 } // namespace
 
 void RegisterLdapCommands(std::vector<CommandGroup>& groups) {
@@ -243,6 +284,7 @@ void RegisterLdapCommands(std::vector<CommandGroup>& groups) {
         "  ldap sync --admin LOGIN [--yes]\n",
         RunLdap);
     AddGroup(groups, "msgmonitor", "  msgmonitor status|on|off\n", RunMonitor);
+    AddGroup(groups, "ipc", "  ipc send --code CODE [--payload TEXT] [--sender HANDLE]\n", RunIpc);
 }
 
 } // namespace cli

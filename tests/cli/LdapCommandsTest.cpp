@@ -7,6 +7,7 @@
 #include "support/SlapdServer.h"
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 TEST(LdapCommands, EveryLevelHasHelp) {
     SampleInstall install;
-    for (const char* group : {"ldap", "msgmonitor"}) {
+    for (const char* group : {"ldap", "msgmonitor", "ipc"}) {
         auto r = RunImcfg({"--root", install.appServer(), group, "--help"});
         EXPECT_EQ(r.exitCode, 0) << group;
         EXPECT_NE(r.out.find(std::string("  ") + group), std::string::npos) << r.out;
@@ -135,6 +136,23 @@ TEST(MonitorCommands, TheSwitchIsShownAndSet) {
     EXPECT_EQ(RunImcfg({"--root", root, "msgmonitor", "off"}).exitCode, 0);
     EXPECT_EQ(core::ReadConfig(core::cfg::IsOpenMsgMonitor), "0");
     EXPECT_EQ(RunImcfg({"--root", root, "msgmonitor", "maybe"}).exitCode, 1);
+}
+
+TEST(IpcCommands, SendingWithoutARunningConsoleFails) {
+    TempDir tmp;
+    const char* previous = std::getenv("TMPDIR");
+    std::string saved = previous ? previous : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    auto r = RunImcfg({"ipc", "send", "--code", "0xC2001"});
+    auto bad = RunImcfg({"ipc", "send", "--code", "handshake"});
+    if (previous)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no endpoint TUI_FrameCopyData-"), std::string::npos) << r.err;
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("--code"), std::string::npos);
 }
 
 } // namespace
