@@ -7,7 +7,10 @@
 #include "core/integrations/IKV_LDAPCfgProviderIntf.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -27,9 +30,97 @@ std::mutex& ScheduleLock() {
     return lock;
 }
 
+// One synchronisation from the settings beside the plug-in; the report tells the outcome.
+bool RunSynchronisation(const std::string& folder, const std::string& account, SyncReport& report) {
+    DirectorySettings directory;
+    DatabaseSettings database;
+    DirectoryContent content;
+    std::string error;
+    bool ok = false;
+    if (account.empty())
+        error = "no administrator account was given";
+    else if (ReadDirectorySettings(folder, directory, error) &&
+             ReadDatabaseSettings(folder, database, error) && ReadDirectory(directory, content, error))
+        ok = WriteOrganisation(database, directory, content, account, report);
+    if (!ok && report.message.empty())
+        report.message = error;
+    if (ok) {
+        report.message = "synchronised " + std::to_string(report.departments) + " departments and " +
+                         std::to_string(report.users) + " users";
+        // The automatic synchronisation runs on behalf of the last administrator who succeeded.
+        WriteSyncAccount(folder, account);
+    }
+    return ok;
+}
+
+// The automatic synchronisation: while the plug-in is loaded, once a day at the scheduled hour. The
+// schedule is looked at every `check` seconds (30 unless ldapsync.ini says otherwise), the first time
+// after one such wait, so that a short-lived process never runs one.
+class Scheduler {
+public:
+    static Scheduler& Instance() {
+        static Scheduler scheduler;
+        return scheduler;
+    }
+    void Start(const std::string& folder) {
+        std::lock_guard guard(lock_);
+        if (thread_.joinable())
+            return;
+        folder_ = folder;
+        thread_ = std::thread([this] { Loop(); });
+    }
+    ~Scheduler() {
+        {
+            std::lock_guard guard(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    int CheckSeconds() {
+        std::lock_guard guard(ScheduleLock());
+        return ReadScheduleState(folder_).checkSeconds;
+    }
+    void Loop() {
+        std::unique_lock guard(lock_);
+        while (!wake_.wait_for(guard, std::chrono::seconds(CheckSeconds()), [this] { return stop_; })) {
+            guard.unlock();
+            RunIfDue();
+            guard.lock();
+        }
+    }
+    void RunIfDue() {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char day[16];
+        std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+        {
+            std::lock_guard guard(ScheduleLock());
+            ScheduleState state = ReadScheduleState(folder_);
+            if (!state.autoSync || state.hour != local.tm_hour || state.lastRun == day)
+                return;
+            state.lastRun = day;
+            if (!WriteScheduleState(folder_, state))
+                return;
+        }
+        SyncReport report;
+        RunSynchronisation(folder_, ReadSyncAccount(folder_), report);
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    std::string folder_;
+    bool stop_ = false;
+};
+
 class Provider final : public IKV_LDAPCfgProviderIntf {
 public:
-    Provider() : folder_(ProviderFolder()) {}
+    Provider() : folder_(ProviderFolder()) { Scheduler::Instance().Start(folder_); }
 
     long QueryInterface(const InterfaceId& id, void** out) override {
         if (!out)
@@ -127,21 +218,7 @@ private:
 
     void Synchronise(const std::string& account) {
         SyncReport report;
-        DirectorySettings directory;
-        DatabaseSettings database;
-        DirectoryContent content;
-        std::string error;
-        bool ok = false;
-        if (account.empty())
-            error = "no administrator account was given";
-        else if (ReadDirectorySettings(folder_, directory, error) &&
-                 ReadDatabaseSettings(folder_, database, error) && ReadDirectory(directory, content, error))
-            ok = WriteOrganisation(database, directory, content, account, report);
-        if (!ok && report.message.empty())
-            report.message = error;
-        if (ok)
-            report.message = "synchronised " + std::to_string(report.departments) + " departments and " +
-                             std::to_string(report.users) + " users";
+        bool ok = RunSynchronisation(folder_, account, report);
         SyncCallback callback;
         void* context;
         {

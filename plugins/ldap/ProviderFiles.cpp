@@ -11,6 +11,21 @@
 namespace ldapprovider {
 namespace {
 
+// Replaces the file through a temporary file beside it.
+bool WriteWhole(const std::string& target, const std::string& bytes) {
+    std::string temp = target + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!(out << bytes) || !out.flush())
+            return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
@@ -151,25 +166,29 @@ ScheduleState ReadScheduleState(const std::string& folder) {
     int hour = std::atoi(IniValue(ini, "schedule", "hour", "0").c_str());
     state.hour = hour >= 0 && hour <= 23 ? hour : 0;
     state.period = IniValue(ini, "schedule", "period", "Day");
+    state.lastRun = IniValue(ini, "schedule", "lastrun");
+    int check = std::atoi(IniValue(ini, "schedule", "check", "30").c_str());
+    state.checkSeconds = check >= 1 ? check : 30;
     return state;
 }
 
 bool WriteScheduleState(const std::string& folder, const ScheduleState& state) {
     std::ostringstream text;
     text << "[schedule]\r\nauto=" << (state.autoSync ? 1 : 0) << "\r\nhour=" << state.hour
-         << "\r\nperiod=" << state.period << "\r\n";
-    std::string target = folder + "ldapsync.ini";
-    std::string temp = target + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!(out << text.str()) || !out.flush())
-            return false;
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+         << "\r\nperiod=" << state.period << "\r\nlastrun=" << state.lastRun
+         << "\r\ncheck=" << state.checkSeconds << "\r\n";
+    return WriteWhole(folder + "ldapsync.ini", text.str());
+}
+
+std::string ReadSyncAccount(const std::string& folder) {
+    std::ifstream in(folder + "ldapsync.account", std::ios::binary);
+    std::string account;
+    std::getline(in, account);
+    return account;
+}
+
+bool WriteSyncAccount(const std::string& folder, const std::string& account) {
+    return WriteWhole(folder + "ldapsync.account", account + "\n");
 }
 
 } // namespace ldapprovider

@@ -43,8 +43,15 @@ struct ScheduleState {
     bool autoSync = false;
     int hour = 0;
     std::string period = "Day";
+    std::string lastRun;   // "yyyy-mm-dd" of the last automatic synchronisation
+    int checkSeconds = 30; // how often the schedule is looked at (1 or more)
 };
 ScheduleState ReadScheduleState(const std::string& folder);
 bool WriteScheduleState(const std::string& folder, const ScheduleState& state);
+
+// The administrator on whose behalf the automatic synchronisation runs: the one who started the last
+// synchronisation (ldapsync.account, the login name as it was given).
+std::string ReadSyncAccount(const std::string& folder);
+bool WriteSyncAccount(const std::string& folder, const std::string& account);
 
 } // namespace ldapprovider

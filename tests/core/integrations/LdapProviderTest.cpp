@@ -14,9 +14,11 @@
 #include "support/SlapdServer.h"
 
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -236,6 +238,52 @@ TEST_F(LdapSynchronisation, ThePageStartsTheRunAndItsCompletionReloadsTheButton)
     EXPECT_EQ(prompter.Texts().back(), "LDAP同步成功");
     EXPECT_EQ(Db("select UserName from t_user where LoginName = 'liming'"), "李明");
     core::CurrentSignIn() = core::SignInState{};
+}
+
+TEST(LdapAutomaticSynchronisation, RunsOnceAtTheScheduledHourForTheLastAdministrator) {
+    SampleInstall install;
+    PrivateDbServer database;
+    ASSERT_TRUE(database.Start());
+    ASSERT_NO_FATAL_FAILURE(PointDbConfigAt(database.Server()));
+    SlapdServer slapd(SampleDirectory());
+    ASSERT_TRUE(slapd.Started()) << slapd.Error();
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd, SlapdServer::kAdminPassword));
+    // The schedule is looked at every second in this test.
+    WriteFile(install.appServer() + "LDAP/ldapsync.ini", "[schedule]\r\nauto=0\r\nhour=0\r\ncheck=1\r\n");
+    core::TKV_LDAPDLL library;
+    ASSERT_TRUE(library.Load(InstallProvider(install)));
+    Completion completion;
+    library.SetSyncHandler([&](bool ok) { completion.Record(ok); });
+    ASSERT_TRUE(library.StartSync("admin")); // by hand: the account is remembered
+    ASSERT_TRUE(completion.WaitFor(1));
+    ASSERT_TRUE(completion.outcomes[0]);
+    Value(database.Server(), "delete from t_user where LoginName = 'liming'");
+    ASSERT_EQ(Value(database.Server(), "select count(*) from t_user where LoginName = 'liming'"), "0");
+
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (local.tm_min == 59 && local.tm_sec > 40) { // not across the hour's end
+        std::this_thread::sleep_for(std::chrono::seconds(21));
+        now = std::time(nullptr);
+        localtime_r(&now, &local);
+    }
+    char today[16];
+    std::strftime(today, sizeof today, "%Y-%m-%d", &local);
+    ASSERT_TRUE(library.SetScheduleHour(local.tm_hour));
+    ASSERT_TRUE(library.SetAutoSync(true));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           Value(database.Server(), "select count(*) from t_user where LoginName = 'liming'") != "1")
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Value(database.Server(), "select UserName from t_user where LoginName = 'liming'"), "李明");
+    std::string schedule = ReadFile(install.appServer() + "LDAP/ldapsync.ini");
+    EXPECT_NE(schedule.find(std::string("lastrun=") + today), std::string::npos) << schedule;
+    // Once a day: deleted again, the member stays away.
+    Value(database.Server(), "delete from t_user where LoginName = 'liming'");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(Value(database.Server(), "select count(*) from t_user where LoginName = 'liming'"), "0");
+    EXPECT_EQ(completion.outcomes.size(), 1u); // the automatic run reports to no page
 }
 
 } // namespace
