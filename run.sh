@@ -45,6 +45,9 @@ fi
 # The suite's servers are played by the demo service program, which listens on their ports.
 mkdir -p "${root}bin"
 cp "$top/$build/tools/demo-service/imcfg-demo-service" "${root}bin/"
+# The LDAP provider plug-in, which the console loads from the installation's LDAP folder.
+mkdir -p "${root}LDAP"
+cp "$top/$build/LDAP/libLDAPCfgProvider.so" "${root}LDAP/"
 
 if [ -n "$in_netns" ]; then
     if [ "$fresh" = 1 ]; then
