@@ -1,10 +1,12 @@
 // The LDAP page on the real widgets: showing, the entries following the authentication box, a check's
 // message beside its label, saving, the column grid and the "立刻同步" button during a synchronisation.
 
+#include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
 #include "core/config/ConfigStore.h"
 #include "core/config/IniFile.h"
 #include "core/integrations/LdapSync.h"
+#include "core/integrations/TKV_LDAPDLL.h"
 #include "gui/integrations/TUI_LDAPOper.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
 class LdapPageTest : public QObject {
     Q_OBJECT
@@ -125,6 +128,26 @@ private slots:
         core::LdapSyncFinished(root, true);
         QVERIFY(page.SyncButton()->isEnabled());
         QCOMPARE(prompter.Texts(), std::vector<std::string>{"LDAP同步成功"});
+    }
+
+    void theProvidersCompletionComesBackOnThisThread() {
+        testsupport::SampleInstall install;
+        std::filesystem::copy_file(std::string(IMCFG_BINARY_DIR) + "/LDAP/libLDAPCfgProvider.so",
+                                   install.appServer() + "LDAP/libLDAPCfgProvider.so");
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter); // loads the installation's plug-in
+        QVERIFY(root.LdapLibrary().Loaded());
+        core::CurrentSignIn().adminLoginName = "admin";
+        gui::TUI_LDAPOper page(root);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // ldap.ini names no server: the provider's thread reports a failure at once.
+        page.SyncButton()->click();
+        QCOMPARE(prompter.shown.at(0).text, std::string(core::ldap_texts::kSyncQuestion));
+        QVERIFY(!page.SyncButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.SyncButton()->isEnabled(), 20000);
+        QCOMPARE(prompter.Texts().back(), std::string("LDAP同步失败"));
+        core::CurrentSignIn() = core::SignInState{};
     }
 };
 
