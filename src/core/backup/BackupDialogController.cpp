@@ -58,6 +58,11 @@ void BackupDialogController::ChooseType(int type) {
         view_.type = 2;
 }
 
+void BackupDialogController::SelectType(int type) {
+    if (type >= 0 && type <= 2)
+        view_.type = type;
+}
+
 void BackupDialogController::Calculate() {
     Manager().SetNotifyTarget(&target_);
     Manager().StartCalculate();

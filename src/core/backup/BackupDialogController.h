@@ -37,6 +37,8 @@ public:
     void OnShow();
     // A, B or C chosen; A and B ask whether the complete backup is wanted instead.
     void ChooseType(int type);
+    // Takes the type without the advice (imcfg, where the type is named on the command line).
+    void SelectType(int type);
     // "开始计算".
     void Calculate();
     // Where the folder picker starts: DBBackupPath when it exists, else "".

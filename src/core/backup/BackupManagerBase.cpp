@@ -30,7 +30,7 @@ BackupManagerBase::~BackupManagerBase() {
 }
 
 void BackupManagerBase::SetNotifyTarget(NotifyTarget* target) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(targetMutex_);
     target_ = target;
 }
 
@@ -136,7 +136,7 @@ void BackupManagerBase::SetSucceeded(bool on) {
 }
 
 void BackupManagerBase::Post(int id) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(targetMutex_);
     if (target_)
         target_->Post(id);
 }
@@ -145,7 +145,7 @@ void BackupManagerBase::RunOnUi(std::function<void()> call) {
     if (!call)
         return;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(targetMutex_);
         if (target_) {
             target_->PostCall(std::move(call));
             return;

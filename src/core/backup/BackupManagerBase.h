@@ -108,6 +108,9 @@ protected:
 
 private:
     mutable std::mutex mutex_;
+    // Held while a notification is handed over, so that a page that detaches itself is never called
+    // afterwards; the target may read the manager's values meanwhile.
+    std::mutex targetMutex_;
     BackupHooks hooks_;
     ProgressIds ids_;
     NotifyTarget* target_ = nullptr;

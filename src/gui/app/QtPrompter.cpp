@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace gui {
 
@@ -44,6 +45,15 @@ QMessageBox::StandardButton ToButton(PromptAnswer a) {
 } // namespace
 
 PromptAnswer QtPrompter::Show(const core::PromptRequest& request) {
+    // A box raised on a worker (backup, restore) is shown by the user-interface thread; the worker
+    // waits until it is closed.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        PromptAnswer answer = PromptAnswer::Cancel;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this, &request, &answer] { answer = Show(request); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (request.buttons == PromptButtons::OkCancel)
         buttons = QMessageBox::Ok | QMessageBox::Cancel;

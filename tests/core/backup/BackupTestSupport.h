@@ -2,6 +2,7 @@
 // Fixtures of the backup and restore tests: a notification target that records what reaches the page,
 // hooks that record the desktop requests, and helpers for files.
 
+#include "core/backup/BackupManagerBase.h"
 #include "core/backup/NotifyTarget.h"
 #include "support/TestSupport.h"
 
@@ -13,13 +14,19 @@
 
 namespace backuptest {
 
-// Records every notification; queued calls run at once (on the worker).
+// Records every notification; queued calls run at once (on the worker). Like a page, it may read the
+// manager's values while a notification is handed to it.
 class RecordingTarget : public core::NotifyTarget {
 public:
     void Post(int id) override {
+        if (reads) {
+            (void)reads->StatusText();
+            (void)reads->ProgressPosition();
+        }
         std::lock_guard lock(mutex_);
         ids_.push_back(id);
     }
+    const core::BackupManagerBase* reads = nullptr;
     void PostCall(std::function<void()> call) override {
         {
             std::lock_guard lock(mutex_);

@@ -49,6 +49,7 @@ protected:
                                    "xampp/htdocs/notice/www/upload"})
             fs::create_directories(App(folder));
         manager.LoadBackLog();
+        target.reads = &manager;
         manager.SetNotifyTarget(&target);
     }
 

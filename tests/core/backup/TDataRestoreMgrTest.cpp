@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(core::WriteConfig(core::cfg::WjgFilePath, cabinet));
         source = root.path() + "IMBAK_20260101080000/";
         manager.LoadResLog();
+        target.reads = &manager;
         manager.SetNotifyTarget(&target);
     }
 

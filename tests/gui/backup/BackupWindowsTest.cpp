@@ -1,0 +1,184 @@
+// The backup and restore log page and the two windows on the real widgets, the test server and real
+// folders.
+
+#include "core/app/TIMRoot.h"
+#include "core/backup/BackupPageTexts.h"
+#include "core/config/ConfigStore.h"
+#include "gui/backup/TUI_DataBackMgr.h"
+#include "gui/backup/TUI_DataBackup.h"
+#include "gui/backup/TUI_DataRestore.h"
+#include "support/DbTestSupport.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QButtonGroup>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+namespace p = core::backup_page_texts;
+using core::PromptAnswer;
+
+namespace {
+
+// An installation pointed at the test server, with a file cabinet of one file and the upload folders.
+struct Installation {
+    Installation() {
+        server = testsupport::TestServer();
+        testsupport::PointDbConfigAt(server);
+        cabinet = install.root() + "cabinet/";
+        core::WriteConfig(core::cfg::WjgFilePath, cabinet);
+        fs::create_directories(cabinet + "team");
+        testsupport::WriteFile(cabinet + "team/plan.txt", "plan v1");
+        for (const char* folder :
+             {"xampp/htdocs/xms/www/headpicture", "xampp/htdocs/xms/www/roompicture",
+              "xampp/htdocs/xms/www/uploads", "xampp/htdocs/notice/www/upload", "xampp/htdocs/uc/www/upload"})
+            fs::create_directories(install.appServer() + folder);
+    }
+    testsupport::SampleInstall install;
+    testsupport::TestDbServer server;
+    std::string cabinet;
+};
+
+// The desktop is not asked to open anything during the tests.
+void QuietDesktop(core::TIMRoot& root) {
+    for (core::BackupManagerBase* m : {static_cast<core::BackupManagerBase*>(&root.BackupManager()),
+                                       static_cast<core::BackupManagerBase*>(&root.RestoreManager())}) {
+        m->Hooks().openFolder = [](const std::string&) {};
+        m->Hooks().openFile = [](const std::string&) {};
+        m->Hooks().refreshOrganisation = [] {};
+    }
+}
+
+QString Q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class BackupWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backupWindowCalculatesBacksUpAndTheLogPageFollows() {
+        Installation inst;
+        QVERIFY(!inst.server.port.empty());
+        testsupport::TempDir target;
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        QuietDesktop(root);
+        gui::TUI_DataBackMgr page(root);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.findChild<QLabel*>("lblHeader")->text(), Q(p::kPageHeader));
+        QCOMPARE(page.BackupList()->headerItem()->text(1), QString("数据类型"));
+        QCOMPARE(page.BackupList()->columnWidth(1), 200);
+        QCOMPARE(page.CountLabel()->text(), QString("当前备份日志: 0个, 还原日志0个"));
+
+        QWidget owner;
+        auto* window = new gui::TUI_DataBackup(root, &owner);
+        QPointer<gui::TUI_DataBackup> alive(window);
+        window->chooseFolder = [&](const QString&) { return QString::fromStdString(target.path()); };
+        owner.show();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowTitle(), QString("数据备份"));
+        QVERIFY(!owner.isEnabled());
+        QVERIFY(window->isEnabled());
+        QCOMPARE(window->Types()->checkedId(), 2);
+        QCOMPARE(window->SizeLabel()->text(), Q(p::kSizeHint));
+
+        // A file backup chosen, the advice declined.
+        prompter.Script({PromptAnswer::No});
+        window->findChild<QRadioButton*>("rbType1")->click();
+        QCOMPARE(window->Types()->checkedId(), 1);
+        QCOMPARE(prompter.Texts(), std::vector<std::string>{p::kFullBackupAdvice});
+
+        QTest::mouseClick(window->BrowseButton(), Qt::LeftButton);
+        QCOMPARE(window->PathField()->text(), QString::fromStdString(target.path()));
+        QVERIFY(window->FreeSpaceLabel()->text().startsWith("当前磁盘分区可用空间为 "));
+
+        QTest::mouseClick(window->CalculateButton(), Qt::LeftButton);
+        QTRY_VERIFY(window->SizeLabel()->text().startsWith("数据库："));
+        QTRY_VERIFY(window->StartButton()->isEnabled());
+        QCOMPARE(window->SizeLabel()->styleSheet(), QString("color: #00b5b5;"));
+
+        QTest::mouseClick(window->StartButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->StatusLabel()->text(), QString("文件备份完毕......"), 20000);
+        QTRY_VERIFY(window->StartButton()->isEnabled());
+        QCOMPARE(window->Progress()->value(), window->Progress()->maximum());
+        QVERIFY(!root.BackupManager().Working());
+        // The log page was told at the end and shows the new backup first.
+        page.HandleMessage(core::MSG_SHOW_MAIN_PANEL);
+        QCOMPARE(page.BackupList()->topLevelItemCount(), 1);
+        QCOMPARE(page.BackupList()->topLevelItem(0)->text(1), QString("B类: 只备份文件"));
+        QCOMPARE(page.CountLabel()->text(), QString("当前备份日志: 1个, 还原日志0个"));
+
+        // Closing while an operation runs is refused; afterwards the window goes and the owner is back.
+        window->Controller().HandleNotification(core::kBackupStarted);
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(prompter.Texts().back(), std::string(p::kBusy));
+        window->Controller().HandleNotification(core::kBackupEnded);
+        QVERIFY(window->close());
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(owner.isEnabled());
+        QCOMPARE(root.BackupManager().TotalSize(), 0u);
+    }
+
+    void restoreWindowAsksBeforeAFilesOnlyBackupAndRestoresIt() {
+        Installation inst;
+        testsupport::TempDir target;
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        QuietDesktop(root);
+        root.BackupManager().StartCalculate();
+        root.BackupManager().WaitForWorkers();
+        root.BackupManager().SetBackupRoot(target.path());
+        root.BackupManager().SetBackupType(1);
+        QVERIFY(root.BackupManager().StartBackup());
+        root.BackupManager().WaitForWorkers();
+        QVERIFY(root.BackupManager().Succeeded());
+        std::string folder = root.BackupManager().BackupFolder();
+        testsupport::WriteFile(inst.cabinet + "team/plan.txt", "plan v2");
+
+        QWidget owner;
+        gui::TUI_DataRestore window(root, &owner);
+        window.chooseFolder = [&](const QString&) { return QString::fromStdString(folder); };
+        owner.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QString("数据还原"));
+        QCOMPARE(window.PathField()->text(), QString::fromStdString(folder)); // DBBackupPath
+        QCOMPARE(window.CopyTypes()->checkedId(), 1);
+
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QCOMPARE(prompter.Texts().back(), std::string(p::kCalculateFirstRestore));
+        QTest::mouseClick(window.CalculateButton(), Qt::LeftButton);
+        QTRY_VERIFY(window.SizeLabel()->text().startsWith("数据库："));
+        QTRY_VERIFY(window.StartButton()->isEnabled());
+
+        prompter.Script({PromptAnswer::No});
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QCOMPARE(prompter.Texts().back(), std::string(p::kFilesOnlyWarning));
+        QVERIFY(!root.RestoreManager().Working());
+        QCOMPARE(testsupport::ReadFile(inst.cabinet + "team/plan.txt"), std::string("plan v2"));
+
+        prompter.Script({PromptAnswer::Yes});
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window.StatusLabel()->text(), QString("文件还原完毕......"), 30000);
+        QTRY_VERIFY(window.StartButton()->isEnabled());
+        QVERIFY(!root.RestoreManager().Working());
+        QCOMPARE(testsupport::ReadFile(inst.cabinet + "team/plan.txt"), std::string("plan v1"));
+        QCOMPARE(root.RestoreManager().History().back().backtype, std::string("B类: 全部覆盖已有文件"));
+    }
+};
+
+QTEST_MAIN(BackupWindowsTest)
+#include "BackupWindowsTest.moc"
