@@ -5,6 +5,7 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
 #include "core/deploy/ServiceRegistry.h"
+#include "core/integrations/MsgMonitor.h"
 #include "core/integrations/OrgRefresh.h"
 #include "core/integrations/TKV_LDAPDLL.h"
 #include "core/org/TConferMgr.h"
@@ -68,7 +69,9 @@ bool TIMRoot::IsPushServiceInstalled() const {
 }
 
 bool TIMRoot::IsMessageMonitorOn() const {
-    return ReadConfig(cfg::IsOpenMsgMonitor) == "1";
+    // The page is offered while the installation's MsgMonitor.cfg says so; the switch itself is on the
+    // page, which must stay reachable to switch the recording on again.
+    return TMsgMonitorConfig::IsVisible();
 }
 
 void TIMRoot::ShowPage(PageId page) {

@@ -58,6 +58,7 @@ public:
 
     // Configuration helpers.
     bool IsPushServiceInstalled() const;
+    // Whether the message monitor page is offered (MsgMonitor.cfg [MsgMonitor] MsgMonitorVisible).
     bool IsMessageMonitorOn() const;
 
     // Pages (ShowDockedPage) and requests between pages; each does nothing without a user interface.

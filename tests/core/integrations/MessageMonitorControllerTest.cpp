@@ -2,6 +2,7 @@
 // server's config.xml and the restart of a real IM server process under the local supervisor.
 
 #include "core/integrations/MessageMonitorController.h"
+#include "core/app/TIMRoot.h"
 #include "core/config/ConfigStore.h"
 #include "core/deploy/ServiceControl.h"
 #include "core/deploy/TXMLCtrl.h"
@@ -117,6 +118,18 @@ TEST_F(MessageMonitor, WithoutConfigXmlOnlyTheSwitchChangesAndTheServerStillRest
     pid = ImServerPid();
     ASSERT_TRUE(page.SetSwitch(true));
     EXPECT_EQ(ImServerPid(), pid);
+}
+
+TEST(MessageMonitorItem, FollowsTheFlagFileAndNotTheSwitch) {
+    SampleInstall install;
+    ScriptedPrompter prompter;
+    core::TIMRoot root(prompter);
+    // The sample's MsgMonitor.cfg offers the page, also while the recording is switched off.
+    ASSERT_TRUE(core::WriteConfig(core::cfg::IsOpenMsgMonitor, "0"));
+    EXPECT_TRUE(root.IsMessageMonitorOn());
+    fs::remove(install.appServer() + "MsgMonitor.cfg");
+    ASSERT_TRUE(core::WriteConfig(core::cfg::IsOpenMsgMonitor, "1"));
+    EXPECT_FALSE(root.IsMessageMonitorOn());
 }
 
 } // namespace
