@@ -73,6 +73,10 @@ std::uint64_t RegularFileSize(const std::string& path) {
 
 std::optional<std::string> MapEntry(const std::string& entry, const std::string& from,
                                     const std::string& to) {
+    // An entry that climbs out of its folder (a list file edited by hand) leads nowhere.
+    for (const std::string& part : Split(entry, '/'))
+        if (part == "..")
+            return std::nullopt;
     if (from.empty() || entry.size() < from.size() ||
         !SameTextIgnoringCase(std::string_view(entry).substr(0, from.size()), from))
         return std::nullopt;

@@ -28,7 +28,7 @@ std::uint64_t RegularFileSize(const std::string& path);
 
 // The entry with its leading `from` (a folder, without trailing '/'; the entry equals it or continues
 // with '/') replaced by `to`, the folder compared without regard to ASCII letter case. Nothing when
-// the entry does not lie in that folder or `from` is empty.
+// the entry does not lie in that folder, holds a ".." part, or `from` is empty.
 std::optional<std::string> MapEntry(const std::string& entry, const std::string& from, const std::string& to);
 
 // The folder without its trailing '/' (a lone "/" stays).

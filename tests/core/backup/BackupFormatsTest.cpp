@@ -157,6 +157,9 @@ TEST(SuiteFolders, EntriesMapOnlyFromInsideTheirFolder) {
         {"/other/x", "/srv/FileArk", "/bk/FileArk", nullptr},
         {"/srv/x/srv/x", "/srv", "/bk", "/bk/x/srv/x"},
         {"/a/x", "", "/bk", nullptr},
+        // A list file edited by hand cannot lead a copy out of its folder.
+        {"/bk/IMBAK_1/FileArk/../../../etc/cron.d/x", "/bk/IMBAK_1/FileArk", "/srv/FileArk", nullptr},
+        {"/srv/FileArk/a..b/c", "/srv/FileArk", "/bk/FileArk", "/bk/FileArk/a..b/c"},
     };
     for (const auto& [entry, from, to, expected] : cases) {
         auto mapped = core::MapEntry(entry, from, to);
