@@ -76,6 +76,8 @@ void GuiRootUi::ShowToolWindow(core::ToolWindowId window) {
             return;
         slot = maker->second(root_, &window_);
     }
+    // Brought to the front when opened again, restored first when it was minimised.
+    slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
     slot->show();
     slot->raise();
     slot->activateWindow();

@@ -4,19 +4,23 @@
 #include "core/app/TIMRoot.h"
 #include "core/backup/BackupPageTexts.h"
 #include "core/config/ConfigStore.h"
+#include "gui/app/GuiRootUi.h"
+#include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/backup/TUI_DataBackMgr.h"
 #include "gui/backup/TUI_DataBackup.h"
 #include "gui/backup/TUI_DataRestore.h"
 #include "support/DbTestSupport.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -66,6 +70,60 @@ class BackupWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // Each run has its own folder for the local socket endpoints.
+        QVERIFY(tmp_.isValid());
+        qputenv("TMPDIR", tmp_.path().toUtf8());
+    }
+
+    void pageOpensTheWindowsInTheirSlotsAndFollowsMessage2037() {
+        Installation inst;
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        QuietDesktop(root);
+        gui::TFrmNimbraCfgMain window(root);
+        gui::GuiRootUi ui(root, window, gui::DefaultPageRegistry());
+        root.AttachUi(&ui);
+        ui.ShowDockedPage(core::PageId::BackupRestore);
+        auto* page = qobject_cast<gui::TUI_DataBackMgr*>(ui.Page(core::PageId::BackupRestore));
+        QVERIFY(page);
+
+        auto findWindow = [](const char* name) -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        QTest::mouseClick(page->findChild<QPushButton*>("btnBackup"), Qt::LeftButton);
+        QPointer<QWidget> backup = findWindow("TUI_DataBackup");
+        QVERIFY(backup);
+        QVERIFY(!window.isEnabled());
+        backup->showMinimized();
+        root.ShowToolWindow(core::ToolWindowId::Backup); // the same window, brought back
+        QCOMPARE(findWindow("TUI_DataBackup"), backup.data());
+        QVERIFY(!(backup->windowState() & Qt::WindowMinimized));
+        QVERIFY(backup->close());
+        QTRY_VERIFY(backup.isNull());
+        QVERIFY(window.isEnabled());
+
+        QTest::mouseClick(page->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
+        QPointer<QWidget> restore = findWindow("TUI_DataRestore");
+        QVERIFY(restore);
+        QVERIFY(restore->close());
+        QTRY_VERIFY(restore.isNull());
+
+        testsupport::WriteFile(inst.install.appServer() + "Log/restorelog.txt",
+                               testsupport::Gbk("[config]\r\ncount=1\r\n[1]\r\nbacktime=t\r\n"
+                                                "backtype=A类: 不覆盖已有文件\r\nbacksize=1B\r\n"));
+        root.RestoreManager().LoadResLog();
+        root.NotifyBackupRestorePage();
+        QTRY_COMPARE(page->CountLabel()->text(), QString("当前备份日志: 0个, 还原日志1个"));
+        QCOMPARE(page->RestoreList()->topLevelItem(0)->text(1), QString("A类: 不覆盖已有文件"));
+        root.AttachUi(nullptr);
+        window.SetCloseConfirmed(true);
+        window.close();
+    }
+
     void backupWindowCalculatesBacksUpAndTheLogPageFollows() {
         Installation inst;
         QVERIFY(!inst.server.port.empty());
@@ -178,6 +236,9 @@ private slots:
         QCOMPARE(testsupport::ReadFile(inst.cabinet + "team/plan.txt"), std::string("plan v1"));
         QCOMPARE(root.RestoreManager().History().back().backtype, std::string("B类: 全部覆盖已有文件"));
     }
+
+private:
+    QTemporaryDir tmp_;
 };
 
 QTEST_MAIN(BackupWindowsTest)
