@@ -19,7 +19,9 @@ void WebPageController::OnLoadCompleted() {
 }
 
 void WebPageController::OnLoadFailed() {
-    loadingInFront_ = true;
+    // Once the page is shown, a navigation inside it that fails shows the browser's own error page.
+    if (!loadingInFront_)
+        return;
     loadingText_ = kWebLoadFailedText;
 }
 

@@ -24,7 +24,8 @@ public:
     std::string OnLoadTimer();
     // The embedded browser finished the document or a download: the page panel comes to the front.
     void OnLoadCompleted();
-    // The embedded browser could not load the page: the loading panel stays with the failure text.
+    // The embedded browser could not load the page: while the loading panel is in front it stays there
+    // with the failure text; a page already shown stays shown.
     void OnLoadFailed();
 
     // The organisation page's guide bar: visible while the first-run guide is active.

@@ -1,5 +1,4 @@
 #include "core/integrations/WebPages.h"
-#include "core/util/TextUtil.h"
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
 #include "core/config/ConfigCatalogue.h"
@@ -9,6 +8,7 @@
 #include "core/config/ServerConfig.h"
 #include "core/integrations/WebLinks.h"
 #include "core/integrations/WebPageController.h"
+#include "core/util/TextUtil.h"
 #include "support/DbTestSupport.h"
 #include "support/FakeRootUi.h"
 #include "support/ScriptedPrompter.h"
@@ -177,6 +177,12 @@ TEST_F(WebPagesDb, LoadTickNavigatesOrShowsTheFailureText) {
     EXPECT_TRUE(page.LoadingInFront());
     page.OnLoadCompleted();
     EXPECT_FALSE(page.LoadingInFront());
+    page.OnLoadFailed(); // a link inside the shown page that fails
+    EXPECT_FALSE(page.LoadingInFront());
+    EXPECT_NE(page.OnLoadTimer(), "");
+    page.OnLoadFailed(); // the page's own address cannot be loaded
+    EXPECT_TRUE(page.LoadingInFront());
+    EXPECT_EQ(page.LoadingText(), kWebLoadFailedText);
 
     CurrentSignIn().adminUserId = "";
     EXPECT_EQ(page.OnLoadTimer(), "");
