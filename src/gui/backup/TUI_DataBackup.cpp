@@ -71,6 +71,8 @@ TUI_DataBackup::TUI_DataBackup(core::TIMRoot& root, QWidget* owner)
     size_ = new QLabel(this);
     size_->setObjectName("lblSize");
     size_->setWordWrap(true);
+    // Room for the two-line size text of a file cabinet on another file system.
+    size_->setMinimumHeight(size_->fontMetrics().lineSpacing() * 2 + 4);
     step1->addWidget(calculate_);
     step1->addWidget(size_, 1);
     layout->addLayout(step1);

@@ -63,6 +63,8 @@ TUI_DataRestore::TUI_DataRestore(core::TIMRoot& root, QWidget* owner)
     size_ = new QLabel(this);
     size_->setObjectName("lblSize");
     size_->setWordWrap(true);
+    // Room for the two-line size text of a file cabinet on another file system.
+    size_->setMinimumHeight(size_->fontMetrics().lineSpacing() * 2 + 4);
     step3->addWidget(calculate_);
     step3->addWidget(size_, 1);
     layout->addLayout(step3);
