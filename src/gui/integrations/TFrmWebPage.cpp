@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,7 +88,9 @@ void TFrmWebPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (guideBar_)
         guideBar_->setVisible(controller_.GuideBarVisible());
-    loadTimer_->start();
+    // Each showing of the page navigates again; the main window coming back from the taskbar does not.
+    if (!event->spontaneous())
+        loadTimer_->start();
 }
 
 void TFrmWebPage::Reload() {
