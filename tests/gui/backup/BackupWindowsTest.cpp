@@ -5,6 +5,7 @@
 #include "core/backup/BackupPageTexts.h"
 #include "core/config/ConfigStore.h"
 #include "gui/app/GuiRootUi.h"
+#include "gui/app/QtPrompter.h"
 #include "gui/app/TFrmNimbraCfgMain.h"
 #include "gui/backup/TUI_DataBackMgr.h"
 #include "gui/backup/TUI_DataBackup.h"
@@ -16,14 +17,18 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 namespace p = core::backup_page_texts;
@@ -74,6 +79,36 @@ private slots:
         // Each run has its own folder for the local socket endpoints.
         QVERIFY(tmp_.isValid());
         qputenv("TMPDIR", tmp_.path().toUtf8());
+    }
+
+    void aBoxRaisedOnAWorkerIsShownByTheInterfaceThreadAndWaitedFor() {
+        gui::QtPrompter prompter;
+        QThread* interfaceThread = QThread::currentThread();
+        QThread* boxThread = nullptr;
+        QString boxText;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    boxThread = box->thread();
+                    boxText = box->text();
+                    box->button(QMessageBox::No)->click();
+                }
+        });
+        answer.start();
+        std::atomic<bool> done{false};
+        core::PromptAnswer said = core::PromptAnswer::Yes;
+        std::thread worker([&] {
+            said = prompter.Show({"警告", "继续？", core::PromptIcon::Question, core::PromptButtons::YesNo,
+                                  core::PromptAnswer::Yes});
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        worker.join();
+        QCOMPARE(boxThread, interfaceThread);
+        QCOMPARE(boxText, QString("继续？"));
+        QCOMPARE(said, core::PromptAnswer::No);
     }
 
     void pageOpensTheWindowsInTheirSlotsAndFollowsMessage2037() {
