@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,17 +127,18 @@ TFrmEntInfo::TFrmEntInfo(core::TIMRoot& root, QWidget* parent) : QWidget(parent)
     for (QLineEdit* edit : {email_, tel_, qq_})
         edit->installEventFilter(this);
     connect(description_, &QPlainTextEdit::textChanged, this, &TFrmEntInfo::CutDescription);
+    // A choice refills only the lists below it; what has been typed into the other fields stays.
     connect(industry_, &QComboBox::activated, this, [this] {
         controller_.ChooseIndustry(Selected(industry_));
-        ShowView();
+        ShowLists();
     });
     connect(province_, &QComboBox::activated, this, [this] {
         controller_.ChooseProvince(Selected(province_));
-        ShowView();
+        ShowLists();
     });
     connect(city_, &QComboBox::activated, this, [this] {
         controller_.ChooseCity(Selected(city_));
-        ShowView();
+        ShowLists();
     });
     connect(subIndustry_, &QComboBox::activated, this,
             [this] { controller_.ChooseSubIndustry(Selected(subIndustry_)); });
@@ -206,13 +208,23 @@ void TFrmEntInfo::LoadData() {
 }
 
 bool TFrmEntInfo::eventFilter(QObject* watched, QEvent* event) {
+    EntField field = watched == email_ ? EntField::Email : watched == tel_ ? EntField::Tel : EntField::QQ;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        EntField field = watched == email_ ? EntField::Email : watched == tel_ ? EntField::Tel : EntField::QQ;
         QString text = key->text();
         if (key->key() != Qt::Key_Backspace && !text.isEmpty() && text.at(0).isPrint() &&
             !core::KeyAllowed(field, text.at(0).unicode()))
             return true; // dropped
+    } else if (event->type() == QEvent::InputMethod) {
+        // Characters typed through an input method are keys as well: those the field does not take
+        // are dropped from what the input method commits.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QString kept;
+        for (char32_t c : input->commitString().toUcs4())
+            if (core::KeyAllowed(field, c))
+                kept += QString::fromUcs4(&c, 1);
+        if (kept != input->commitString())
+            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -247,16 +259,21 @@ void TFrmEntInfo::ShowView() {
     founded_->setDate(v.founded > 0 ? kDayZero.addDays(static_cast<qint64>(v.founded))
                                     : QDate::currentDate());
     domain_->setText(Q(v.domain));
-    FillList(industry_, v.industries, v.industry);
-    FillList(subIndustry_, v.subIndustries, v.subIndustry);
-    FillList(province_, v.provinces, v.province);
-    FillList(city_, v.cities, v.city);
-    FillList(district_, v.districts, v.district);
+    ShowLists();
     address_->setText(Q(v.address));
     contact_->setText(Q(v.contact));
     email_->setText(Q(v.email));
     tel_->setText(Q(v.tel));
     qq_->setText(Q(v.qq));
+}
+
+void TFrmEntInfo::ShowLists() {
+    const core::EntInfoView& v = controller_.view;
+    FillList(industry_, v.industries, v.industry);
+    FillList(subIndustry_, v.subIndustries, v.subIndustry);
+    FillList(province_, v.provinces, v.province);
+    FillList(city_, v.cities, v.city);
+    FillList(district_, v.districts, v.district);
 }
 
 void TFrmEntInfo::ReadView() {

@@ -41,6 +41,8 @@ protected:
 
 private:
     void ShowView();
+    // The five lists with their entries and selections.
+    void ShowLists();
     void FillList(QComboBox* list, const std::vector<std::string>& entries, const std::string& selected);
     void ReadView();
     void CutDescription();

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,6 +88,37 @@ private slots:
         QVERIFY(page.SaveButton()->isEnabled());
     }
 
+    void aListChoiceKeepsWhatWasTyped() {
+        Setup s;
+        QVERIFY(Prepare(s));
+        gui::TFrmEntInfo page(*s.root);
+        page.show();
+        QTRY_VERIFY(page.FieldsPanel()->isVisible());
+        page.Edit(EntField::FullName)->setText("青禾数字科技有限公司");
+        page.Edit(EntField::Contact)->setText("李经理");
+        page.Description()->setPlainText("新的介绍");
+        page.Founded()->setDate(QDate(2018, 3, 4));
+
+        struct Choice {
+            EntField list;
+            const char* entry;
+        } choices[] = {
+            {EntField::Industry, "金融业"}, {EntField::Province, "北京市"}, {EntField::City, "北京市"}};
+        for (const Choice& c : choices) {
+            QComboBox* list = page.List(c.list);
+            list->setCurrentIndex(list->findText(c.entry));
+            QVERIFY(list->currentIndex() >= 0);
+            emit list->activated(list->currentIndex());
+            QCOMPARE(page.Edit(EntField::FullName)->text(), QString("青禾数字科技有限公司"));
+            QCOMPARE(page.Edit(EntField::Contact)->text(), QString("李经理"));
+            QCOMPARE(page.Description()->toPlainText(), QString("新的介绍"));
+            QCOMPARE(page.Founded()->date(), QDate(2018, 3, 4));
+            QCOMPARE(list->currentText(), QString(c.entry));
+        }
+        QCOMPARE(Entries(page.List(EntField::SubIndustry)), QStringList({"银行", "保险"}));
+        QCOMPARE(Entries(page.List(EntField::District)), QStringList({"朝阳区", "海淀区"}));
+    }
+
     void theLimitedFieldsDropOtherKeys() {
         Setup s;
         QVERIFY(Prepare(s));
@@ -105,6 +137,14 @@ private slots:
         email->clear();
         QTest::keyClicks(email, "a.b_c-d@x y!z.cn");
         QCOMPARE(email->text(), QString("a.b_c-d@xyz.cn"));
+        // Characters committed by an input method follow the same rules.
+        QInputMethodEvent typed;
+        typed.setCommitString("张5@");
+        QCoreApplication::sendEvent(qq, &typed);
+        QCOMPARE(qq->text(), QString("1235"));
+        typed.setCommitString("张@");
+        QCoreApplication::sendEvent(email, &typed);
+        QCOMPARE(email->text(), QString("a.b_c-d@xyz.cn@"));
         QLineEdit* address = page.Edit(EntField::Address);
         QTest::keyClicks(address, "1/2");
         QCOMPARE(address->text(), QString("1/2"));
