@@ -18,7 +18,7 @@ SearchDropDown::SearchDropDown(QLineEdit* field, core::TDataCollection& collecti
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->hide();
-    field_->setPlaceholderText(QString::fromStdString(collection_.Placeholder()));
+    ShowPlaceholder(!field_->hasFocus());
     field_->installEventFilter(this);
     list_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, [this] {
@@ -35,8 +35,12 @@ bool SearchDropDown::ListVisible() const {
     return list_->isVisible();
 }
 
+void SearchDropDown::ShowPlaceholder(bool show) {
+    // An empty field shows the grey placeholder only while it does not have the focus.
+    field_->setPlaceholderText(show ? QString::fromStdString(collection_.Placeholder()) : QString());
+}
+
 void SearchDropDown::Search() {
-    field_->setPlaceholderText(QString::fromStdString(collection_.Placeholder()));
     std::string text = field_->text().toStdString();
     if (collection_.IsPlaceholder(text))
         return;
@@ -100,11 +104,13 @@ bool SearchDropDown::PointerOnListOrField() const {
 
 bool SearchDropDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::FocusIn) {
+        ShowPlaceholder(false);
         collection_.Fill();
         Search();
     } else if (watched == field_ && event->type() == QEvent::FocusOut) {
         if (!PointerOnListOrField())
             Hide();
+        ShowPlaceholder(true);
     } else if (event->type() == QEvent::KeyPress && (watched == field_ || watched == list_)) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

@@ -34,6 +34,7 @@ private:
     void Move(int step);
     void ChooseRow(int row);
     void Hide();
+    void ShowPlaceholder(bool show);
     bool PointerOnListOrField() const;
 
     QLineEdit* field_;

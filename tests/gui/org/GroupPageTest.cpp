@@ -134,9 +134,13 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_COMPARE(dialog.Grid()->rowCount(), 5);
-        QCOMPARE(dialog.SearchField()->placeholderText(), QString("查找用户(输入姓名或字母)"));
-
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The empty field shows the placeholder only while the focus is elsewhere.
+        dialog.OkButton()->setFocus();
+        QTRY_COMPARE(dialog.SearchField()->placeholderText(), QString("查找用户(输入姓名或字母)"));
         dialog.SearchField()->setFocus();
+        QTRY_VERIFY(dialog.SearchField()->hasFocus());
+        QCOMPARE(dialog.SearchField()->placeholderText(), QString());
         QTest::keyClicks(dialog.SearchField(), "zl");
         QListWidget* list = dialog.DropDown()->List();
         QVERIFY(list->isVisible());
@@ -154,6 +158,8 @@ private slots:
         QVERIFY(!list->isVisible()); // no match
         QTest::keyClick(dialog.SearchField(), Qt::Key_Backspace);
         QVERIFY(!list->isVisible()); // empty text
+        dialog.CancelButton()->setFocus();
+        QTRY_COMPARE(dialog.SearchField()->placeholderText(), QString("查找用户(输入姓名或字母)"));
 
         dialog.OkButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -165,7 +171,7 @@ private slots:
         QVERIFY(Prepare(s));
         gui::TFrmUserSelect dialog(*s.root, "nobody@qinghe.local");
         dialog.show();
-        QTest::qWait(300);
+        QTRY_VERIFY(dialog.DropDown() != nullptr); // the load has run
         QCOMPARE(dialog.Grid()->rowCount(), 0);
         dialog.OkButton()->click();
         QVERIFY(dialog.isVisible());
