@@ -48,6 +48,9 @@ bool TDataCollection::IsPlaceholder(const std::string& fieldText) const {
 std::vector<SearchMatch> TDataCollection::Search(const std::string& mode, const std::string& text) const {
     std::string wanted = ToLowerAscii(ReplaceAll(text, ",", ""));
     std::vector<SearchMatch> matches;
+    // Nothing is left to look for (the text held only commas): an empty text is found in no item.
+    if (wanted.empty())
+        return matches;
     for (int i = 0; i < Count(); ++i) {
         const TDataCollectionItem& item = items_[i];
         int p1 = 0;

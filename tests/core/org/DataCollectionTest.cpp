@@ -45,6 +45,7 @@ TEST(DataCollection, SearchTextRules) {
         std::vector<std::string> shown;
     } cases[] = {
         {"z,s", {"张三"}},         // commas are removed
+        {",,", {}},                // nothing left to look for
         {"TOM", {"Tom王"}},        // letters compared without regard to case
         {"王", {"王芳", "Tom王"}}, // by position: 1 before 4
         {"w", {"王芳", "Tom王"}},  // initials: W at 1 (key 32) before W at 4 (key 128)
@@ -61,6 +62,7 @@ TEST(DataCollection, OtherModes) {
     EXPECT_TRUE(c.Search(kSearchText, "zs").empty()); // names only
     EXPECT_EQ(Shown(c.Search(kSearchText, "三")), (std::vector<std::string>{"张三"}));
     EXPECT_TRUE(c.Search("NoSuchMode", "张").empty());
+    EXPECT_TRUE(c.Search(kSearchText, ",").empty());
 }
 
 TEST(DataCollection, ChoosingCallsTheSelectionOnlyForItems) {
