@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace core;
 namespace texts = core::conference_texts;
 
@@ -18,10 +20,13 @@ class FakePicker : public UserPicker {
 public:
     TTranUserRcd PickUser(const std::string& memberList) override {
         shownWith.push_back(memberList);
+        if (whenShown)
+            whenShown();
         return answer;
     }
     std::vector<std::string> shownWith;
     TTranUserRcd answer;
+    std::function<void()> whenShown;
 };
 
 class GroupsDb : public ::testing::Test {
@@ -219,6 +224,22 @@ TEST_F(GroupsDb, HandingOverMakesTheOldOwnerAMember) {
                     "and userid = 'lina@qinghe.local' and role = '1'"),
               "1");
     EXPECT_EQ(page->Rooms().rows.size(), 7u);
+}
+
+TEST_F(GroupsDb, AFailingStepOfTheHandOverChangesNothing) {
+    auto page = PageAt("测试群甲");
+    picker.answer = {"2", "张伟", "zhangwei@qinghe.local"};
+    // The member rows become unreachable after the check: the new owner's row cannot be deleted.
+    picker.whenShown = [this] { Exec("rename table t_conference_roles to t_conference_roles_h1"); };
+    EXPECT_FALSE(page->HandOverRoom());
+    Exec("rename table t_conference_roles_h1 to t_conference_roles");
+    EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{"您确认将当前群组的群主转让给 [张伟]?"}));
+    EXPECT_EQ(Value("select owner from t_conference_info where roomid = 'h1_a@conference.qinghe.local'"),
+              "lina@qinghe.local");
+    EXPECT_EQ(Value("select count(*) from t_conference_roles where roomid = 'h1_a@conference.qinghe.local'"),
+              "2");
+    EXPECT_EQ(page->WorkStatus(), "");
+    EXPECT_EQ(page->Rooms().rows.size(), 7u); // reloaded
 }
 
 TEST_F(GroupsDb, AnOwnerAloneOffersEveryUserAndTheOwnerCannotBePicked) {
