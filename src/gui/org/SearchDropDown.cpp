@@ -106,6 +106,7 @@ bool SearchDropDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::FocusIn) {
         ShowPlaceholder(false);
         collection_.Fill();
+        emit filled();
         Search();
     } else if (watched == field_ && event->type() == QEvent::FocusOut) {
         if (!PointerOnListOrField())

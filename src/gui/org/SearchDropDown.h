@@ -24,6 +24,8 @@ public:
     void Search();
 
 signals:
+    // The field got the focus and the collection's fill callback has run.
+    void filled();
     // A row of kind item was chosen (after the collection's selection callback ran).
     void chosen();
 

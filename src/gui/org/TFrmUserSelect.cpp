@@ -77,6 +77,9 @@ void TFrmUserSelect::LoadUsers() {
     if (!dropDown_) {
         dropDown_ = new SearchDropDown(search_, controller_.Collection(), this);
         connect(dropDown_, &SearchDropDown::chosen, this, &TFrmUserSelect::ShowCurrentRow);
+        // Rebuilding the items on entering the field goes back to the first user of the current name:
+        // the grid shows that row, so that "确定" returns the user the grid shows.
+        connect(dropDown_, &SearchDropDown::filled, this, &TFrmUserSelect::ShowCurrentRow);
     }
     dropDown_->Search();
 }

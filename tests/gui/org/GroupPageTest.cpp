@@ -166,6 +166,36 @@ private slots:
         QCOMPARE(QString::fromStdString(dialog.Picked().JID), QString("zhaolei@qinghe.local"));
     }
 
+    void enteringTheSearchShowsTheRowThePickerGoesBackTo() {
+        Setup s;
+        QVERIFY(Prepare(s));
+        core::TMySqlDBFac& dir = s.root->Directory();
+        QVERIFY(dir.Connect());
+        QVERIFY(dir.Exec().ExecSql("delete from t_user where PID = 9001"));
+        QVERIFY(dir.Exec().ExecSql("insert into t_user (PID, AccountID, LoginName, UserName, JID) values "
+                                   "(9001, 1, 'zhangwei2', '张伟', 'zhangwei2@qinghe.local')"));
+        gui::TFrmUserSelect dialog(*s.root, "");
+        dialog.show();
+        QTRY_COMPARE(dialog.Grid()->rowCount(), 6);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.OkButton()->setFocus();
+        int first = RowOf(dialog.Grid(), "张伟");
+        int second = -1;
+        for (int row = first + 1; row < dialog.Grid()->rowCount(); ++row)
+            if (dialog.Grid()->item(row, 0)->text() == "张伟")
+                second = row;
+        QVERIFY(first >= 0 && second > first);
+        dialog.Grid()->setCurrentCell(second, 0);
+        // Entering the field rebuilds the items and goes back to the first user of that name.
+        dialog.SearchField()->setFocus();
+        QTRY_VERIFY(dialog.SearchField()->hasFocus());
+        QCOMPARE(dialog.Grid()->currentRow(), first);
+        dialog.OkButton()->click();
+        QCOMPARE(QString::fromStdString(dialog.Picked().JID), QString("zhangwei@qinghe.local"));
+        QVERIFY(dir.Connect());
+        QVERIFY(dir.Exec().ExecSql("delete from t_user where PID = 9001"));
+    }
+
     void anEmptyListCannotBeConfirmed() {
         Setup s;
         QVERIFY(Prepare(s));
