@@ -112,7 +112,9 @@ TUI_LDAPOper::TUI_LDAPOper(core::TIMRoot& root, QWidget* parent)
     autoSync_ = new QCheckBox(QString::fromUtf8(t::kAutoSync), syncTab);
     autoSync_->setObjectName("chkAutoSync");
     schedule->addWidget(autoSync_);
+    schedule->addWidget(new QLabel(QStringLiteral("每天"), syncTab));
     schedule->addWidget(hour_);
+    schedule->addWidget(new QLabel(QStringLiteral("点"), syncTab));
     schedule->addStretch(1);
     syncLayout->addLayout(schedule);
     auto* buttons = new QHBoxLayout();
