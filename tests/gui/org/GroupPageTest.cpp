@@ -172,6 +172,14 @@ private slots:
         core::TMySqlDBFac& dir = s.root->Directory();
         QVERIFY(dir.Connect());
         QVERIFY(dir.Exec().ExecSql("delete from t_user where PID = 9001"));
+        // The namesake goes again however the test ends.
+        struct RemoveNamesake {
+            core::TMySqlDBFac& dir;
+            ~RemoveNamesake() {
+                if (dir.Connect())
+                    dir.Exec().ExecSql("delete from t_user where PID = 9001");
+            }
+        } removeNamesake{dir};
         QVERIFY(dir.Exec().ExecSql("insert into t_user (PID, AccountID, LoginName, UserName, JID) values "
                                    "(9001, 1, 'zhangwei2', '张伟', 'zhangwei2@qinghe.local')"));
         gui::TFrmUserSelect dialog(*s.root, "");
@@ -192,8 +200,6 @@ private slots:
         QCOMPARE(dialog.Grid()->currentRow(), first);
         dialog.OkButton()->click();
         QCOMPARE(QString::fromStdString(dialog.Picked().JID), QString("zhangwei@qinghe.local"));
-        QVERIFY(dir.Connect());
-        QVERIFY(dir.Exec().ExecSql("delete from t_user where PID = 9001"));
     }
 
     void anEmptyListCannotBeConfirmed() {
