@@ -63,6 +63,7 @@ bool TConferMgr::CheckRoom(const std::string& roomId, std::string& members) {
 }
 
 void TConferMgr::ListRooms(const std::string& domain, const std::string& keyword, RoomTable& table) {
+    peerRegistrar_.Register(ImClientWindowHandle());
     TMySqlDBFac& im = root_.IMFactory();
     if (!im.Connect())
         return;

@@ -3,6 +3,7 @@
 // owners, the members of a room, deleting a room and handing it over to another member.
 
 #include "core/db/DbRecords.h"
+#include "core/integrations/TKV_IPCCaller.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ public:
     // True when the room exists; `members` then holds its member lines.
     bool CheckRoom(const std::string& roomId, std::string& members);
     // The permanent rooms of the domain whose name, or whose owner's JID in the domain, holds the
-    // keyword (all of them for an empty keyword). The table is closed when none are found.
+    // keyword (all of them for an empty keyword). The table is closed when none are found. Each listing
+    // first registers the IM client's window as the IPC peer when its handle changed.
     void ListRooms(const std::string& domain, const std::string& keyword, RoomTable& table);
     // The enterprise's active users whose lower-case JID is in the list (quoted JIDs separated by
     // commas; every active user for an empty list), on the directory database.
@@ -57,6 +59,7 @@ public:
 
 private:
     TIMRoot& root_;
+    IpcPeerRegistrar peerRegistrar_;
 };
 
 // A room id as a LIKE pattern that matches only itself (its '%', '_' and '\' escaped).

@@ -1,5 +1,7 @@
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
+#include "core/config/ConfigStore.h"
+#include "core/integrations/TKV_IPCCaller.h"
 #include "core/org/ConferenceController.h"
 #include "core/org/TConferMgr.h"
 #include "core/org/UserPicker.h"
@@ -281,4 +283,24 @@ TEST_F(GroupsDb, WithoutTheIMDatabaseTheListStaysEmpty) {
     EXPECT_FALSE(page.DeleteRoom());
     EXPECT_FALSE(offline.ConferMgr().RemoveRoom("dev@conference.qinghe.local"));
     EXPECT_FALSE(offline.ConferMgr().HandOverRoom("dev@conference.qinghe.local", "lina@qinghe.local"));
+}
+
+TEST_F(GroupsDb, ShowingTheListRegistersTheIMClientWhenItsHandleChanged) {
+    ConferenceController page(*root, picker);
+    TKV_IPCCaller& caller = TKV_IPCCaller::Instance();
+    caller.RegisterPeer(9100); // someone else's peer, replaced by the group page's
+    ASSERT_TRUE(WriteConfig(ImClientWindowHandleKey, "9101"));
+    page.LoadList("");
+    ASSERT_NE(caller.Channel(9101), nullptr);
+    EXPECT_EQ(caller.Channel(9100), nullptr);
+    EXPECT_EQ(caller.ChannelCount(), 1);
+    caller.Receive(9101, ipc_codes::kHandshake, "");
+    page.LoadList("研发");
+    ASSERT_NE(caller.Channel(9101), nullptr);
+    EXPECT_TRUE(caller.Channel(9101)->handshakeAnswered); // the same handle is not registered again
+    ASSERT_TRUE(WriteConfig(ImClientWindowHandleKey, "9102"));
+    page.LoadList("");
+    EXPECT_EQ(caller.Channel(9101), nullptr);
+    ASSERT_NE(caller.Channel(9102), nullptr);
+    EXPECT_FALSE(caller.Channel(9102)->handshakeAnswered);
 }
