@@ -61,8 +61,8 @@ bool IsNumber(std::string_view v) {
     return i == v.size();
 }
 
-// Splits a list whose items are numbers or well-formed literals ('...' with quotes doubled and no
-// backslash). False when the text is not such a list.
+// Splits a list whose items are numbers or well-formed literals ('...' with quotes doubled or
+// escaped by a backslash, as Q writes them). False when the text is not such a list.
 bool SplitWellFormedList(std::string_view list, std::vector<std::string_view>& items) {
     size_t i = 0;
     while (true) {
@@ -72,8 +72,15 @@ bool SplitWellFormedList(std::string_view list, std::vector<std::string_view>& i
         if (i < list.size() && list[i] == '\'') {
             ++i;
             while (true) {
-                if (i >= list.size() || list[i] == '\\' || list[i] == '\0')
+                if (i >= list.size() || list[i] == '\0')
                     return false;
+                // A backslash escapes the next byte, as the server reads it: it never ends the literal.
+                if (list[i] == '\\') {
+                    if (i + 1 >= list.size() || list[i + 1] == '\0')
+                        return false;
+                    i += 2;
+                    continue;
+                }
                 if (list[i] == '\'') {
                     if (i + 1 < list.size() && list[i + 1] == '\'') {
                         i += 2;

@@ -2,6 +2,7 @@
 
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
+#include "core/db/SqlQuote.h"
 #include "core/org/OrgText.h"
 #include "core/org/TOrgMgr.h"
 #include "core/util/TextUtil.h"
@@ -16,7 +17,7 @@ std::string QuotedJidList(const std::string& memberList) {
     for (const std::string& line : ListLines(trimmed)) {
         if (!list.empty())
             list += ",";
-        list += "'" + ReplaceAll(ToLowerAscii(line), "'", "''") + "'";
+        list += sql::Q(ToLowerAscii(line));
     }
     return list;
 }

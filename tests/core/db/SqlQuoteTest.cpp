@@ -52,6 +52,11 @@ TEST(SqlQuoteTest, ListsKeepCleanItemsAndQuoteTheRest) {
         {"1,2) or (1=1", "1,'2) or (1=1'"},
         {"'x') or ('1'='1", "'''x'') or (''1''=''1'"},
         {"'a\\', 1", "'''a\\\\''', 1"},
+        // Literals as Q writes them keep their escaped backslashes and quotes.
+        {"'a\\\\20b@d', 2", "'a\\\\20b@d', 2"},
+        {"'it\\'s@d'", "'it\\'s@d'"},
+        // An escaped quote does not end the literal: the text is no list, and each part stays one value.
+        {"'a\\'' or 1=1, 'b'", "'''a\\\\'''' or 1=1','''b'''"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sql::RList(c.list), c.text) << c.list;

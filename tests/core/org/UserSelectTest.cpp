@@ -12,6 +12,8 @@ TEST(UserSelect, MemberLinesBecomeAQuotedLowerCaseList) {
     EXPECT_EQ(QuotedJidList(""), "");
     EXPECT_EQ(QuotedJidList(" \r\n"), "");
     EXPECT_EQ(QuotedJidList("Lina@QingHe.local\r\nit's@x\r\n"), "'lina@qinghe.local','it''s@x'");
+    // An escaped address (\20 for a blank) keeps its backslash as the server will read it.
+    EXPECT_EQ(QuotedJidList("Zhao\\20Lei@x"), "'zhao\\\\20lei@x'");
 }
 
 namespace {
@@ -98,4 +100,13 @@ TEST_F(UserSelectDb, AnEmptyListGivesNothingToAccept) {
     TTranUserRcd picked;
     EXPECT_FALSE(picker.Accept(picked));
     EXPECT_EQ(picked.PID, "");
+}
+
+TEST_F(UserSelectDb, AMemberAddressWithABackslashIsFoundWithTheOthers) {
+    ASSERT_TRUE(root->Directory().Exec().ExecSql(
+        "insert into t_user (PID, AccountID, LoginName, UserName, JID) values "
+        "(9001, 1, 'zhaolei2', '赵磊', 'zhao\\\\20lei@qinghe.local')"));
+    UserSelectController picker(*root, "Zhao\\20Lei@qinghe.local\r\nlina@qinghe.local\r\n");
+    picker.Load();
+    EXPECT_EQ(Names(picker), (std::vector<std::string>{"李娜", "赵磊"}));
 }
