@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace testsupport;
 using namespace backuptest;
@@ -293,9 +294,16 @@ std::string EnterpriseName(core::DatabaseAccess& db) {
 } // namespace
 
 TEST_F(RestoreManager, FullBackupAndRestoreBringTheDatabaseAndFilesBackAroundStoppedServices) {
-    PrivateDbServer own;
-    ASSERT_TRUE(own.Start());
-    PointDbConfigAt(own.Server());
+    // A server of the test's own, since the restore replaces its databases. On a busy machine the
+    // free port it was given may be taken before the server binds it: then another port is tried.
+    std::unique_ptr<PrivateDbServer> own;
+    for (int attempt = 0; attempt < 3 && !own; ++attempt) {
+        auto candidate = std::make_unique<PrivateDbServer>();
+        if (candidate->Start())
+            own = std::move(candidate);
+    }
+    ASSERT_TRUE(own);
+    PointDbConfigAt(own->Server());
     ::setenv("IMCFG_DEMO_SERVICE", platformtest::DemoServiceProgram().c_str(), 1);
     for (const char* name : {"NimbraMysql", "NimbraIMServer", "NimbraApache"}) {
         ASSERT_NO_FATAL_FAILURE(DeclareService(App(""), name));
