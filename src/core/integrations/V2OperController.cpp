@@ -4,6 +4,7 @@
 #include "core/integrations/HttpGet.h"
 #include "core/util/TextUtil.h"
 
+#include <cctype>
 #include <chrono>
 
 namespace core {
@@ -22,6 +23,37 @@ bool Same(const TV2ConfigInfo& a, const TV2ConfigInfo& b) {
            a.apiPort == b.apiPort && a.user == b.user && a.password == b.password;
 }
 
+bool IsHostChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 address: nothing that could add a user, a path,
+// a query or another port to the check's address.
+bool IsHostText(const std::string& text) {
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
+        for (size_t i = 1; i + 1 < text.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(text[i])) && text[i] != ':' && text[i] != '.')
+                return false;
+        return true;
+    }
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (!IsHostChar(c))
+            return false;
+    return true;
+}
+
+bool IsPortText(const std::string& text) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string V2InterfaceCheckUrl(const std::string& address, const std::string& port) {
@@ -29,6 +61,8 @@ std::string V2InterfaceCheckUrl(const std::string& address, const std::string& p
 }
 
 bool CheckV2Interface(const std::string& address, const std::string& port) {
+    if (!IsHostText(address) || !IsPortText(port))
+        return false;
     try {
         HttpGetOptions options;
         options.followRedirects = true;

@@ -49,6 +49,7 @@ inline constexpr const char* kConfirmRemove = "您确认取消当前的视频会
 // "http://%s:%s/fmws/services/WsService?wsdl" for the interface address and port.
 std::string V2InterfaceCheckUrl(const std::string& address, const std::string& port);
 // An HTTP GET of that address, following redirects: reachable when the answer's body is not empty.
+// An address that is not a host name or IP address, or a port that is not a number, is unreachable.
 bool CheckV2Interface(const std::string& address, const std::string& port);
 
 struct V2OperView {

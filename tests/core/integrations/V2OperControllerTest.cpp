@@ -39,6 +39,31 @@ TEST(CheckV2Interface, ReachableOnlyWithANonEmptyBodyAfterRedirects) {
     EXPECT_FALSE(CheckV2Interface("127.0.0.1", std::to_string(testsupport::FreeLoopbackPort())));
 }
 
+TEST(CheckV2Interface, AnAddressOrPortThatWouldChangeTheCheckedAddressIsUnreachable) {
+    testsupport::LoopbackHttpServer meeting;
+    std::string port = std::to_string(meeting.port());
+    meeting.Answer(kWsdlTarget, {200, "", "<definitions/>"});
+    meeting.Answer("/other", {200, "", "<html/>"});
+    // Each of these would still reach the loopback server, on a path or port the text chose.
+    struct Case {
+        std::string address, port;
+    } cases[] = {
+        {"127.0.0.1:" + port + std::string(kWsdlTarget) + "#", "1"},
+        {"127.0.0.1:" + port + "/other?", "1"},
+        {"user@127.0.0.1", port},
+        {"127.0.0.1", port + "/other?"},
+        {"127.0.0.1", port + "#"},
+        {"127.0.0.1", ""},
+        {"", port},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(CheckV2Interface(c.address, c.port)) << c.address << " " << c.port;
+    EXPECT_TRUE(CheckV2Interface("127.0.0.1", port));
+    EXPECT_TRUE(CheckV2Interface("localhost", port));
+    // Only the two plain addresses were asked.
+    EXPECT_EQ(meeting.RequestLines().size(), 2u);
+}
+
 class V2Wizard : public ::testing::Test {
 protected:
     void SetUp() override {
