@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -114,11 +115,20 @@ QLabel* TUI_SMSSetup::Link(const char* text, const char* name) {
 
 void TUI_SMSSetup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Coming back from the taskbar keeps what was typed.
+    if (event->spontaneous())
+        return;
     if (parentWidget() && !parentWidget()->isHidden())
         move(parentWidget()->geometry().center() - rect().center());
     showing_ = true;
     controller_.Show();
     showing_ = false;
+}
+
+void TUI_SMSSetup::reject() {
+    const core::SmsSetupView& v = controller_.View();
+    if (v.bindEnabled || v.closed)
+        QDialog::reject();
 }
 
 bool TUI_SMSSetup::eventFilter(QObject* watched, QEvent* event) {

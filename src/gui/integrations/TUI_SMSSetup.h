@@ -32,6 +32,10 @@ public:
     QPushButton* BindButton() const { return bind_; }
     QPushButton* UnbindButton() const { return unbind_; }
 
+    // While an account is checked, saved or the SMS service restarted ("绑定" disabled) the dialog
+    // cannot be closed (closing the window comes here as well).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <future>
@@ -173,9 +174,18 @@ core::TV2ConfigInfo TUI_V2Oper::Fields() const {
 
 void TUI_V2Oper::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Coming back from the taskbar keeps the step and what was typed.
+    if (event->spontaneous())
+        return;
     if (parentWidget() && !parentWidget()->isHidden())
         move(parentWidget()->geometry().center() - rect().center());
     controller_.Open();
+}
+
+void TUI_V2Oper::reject() {
+    const core::V2OperView& v = controller_.View();
+    if (v.buttonsEnabled || v.closed)
+        QDialog::reject();
 }
 
 void TUI_V2Oper::ShowView() {

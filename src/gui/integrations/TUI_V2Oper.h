@@ -34,6 +34,10 @@ public:
     QLabel* MessageLine() const { return message_; }
     int Step() const;
 
+    // While the interface check or the save runs (buttons disabled) the wizard cannot be closed
+    // (closing the window comes here as well).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 class SmsSetupDialogTest : public QObject {
@@ -83,6 +85,50 @@ private slots:
         core::TSMSMgr sms(root->Db());
         QCOMPARE(QString::fromStdString(sms.ReadParam("username")), QString("qinghe"));
         QCOMPARE(provider.Requests().size(), size_t(2));
+    }
+
+    void comingBackFromTheTaskbarKeepsWhatWasTyped() {
+        core::TSMSMgr sms(root->Db());
+        QVERIFY(sms.SaveBinding("qinghe", "Sms#2024"));
+        gui::TUI_SMSSetup dialog(*root);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.UserField()->clear();
+        QTest::keyClicks(dialog.UserField(), "other");
+        dialog.PasswordField()->clear();
+        QTest::keyClicks(dialog.PasswordField(), "new-secret");
+
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        // Delivered as the window system delivers it (sendEvent would take the flag away).
+        static_cast<QObject&>(dialog).event(&restored);
+        QCOMPARE(dialog.UserField()->text(), QString("other"));
+        QCOMPARE(dialog.PasswordField()->text(), QString("new-secret"));
+    }
+
+    void theDialogStaysOpenWhileTheAccountIsChecked() {
+        gui::TUI_SMSSetup dialog(*root);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClicks(dialog.UserField(), "qinghe");
+        QTest::keyClicks(dialog.PasswordField(), "wrong");
+
+        // The administrator closes the window while the provider is asked.
+        std::vector<bool> closeResults;
+        auto show = dialog.Controller().changed;
+        dialog.Controller().changed = [&] {
+            show();
+            if (!dialog.Controller().View().bindEnabled)
+                closeResults.push_back(dialog.close());
+        };
+        QTest::mouseClick(dialog.BindButton(), Qt::LeftButton);
+        QCOMPARE(closeResults, std::vector<bool>{false});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.MessageLine()->text(), QString("用户名或密码不正确"));
+        QVERIFY(dialog.BindButton()->isEnabled());
+
+        dialog.Controller().changed = show;
+        QVERIFY(dialog.close());
     }
 
 private:

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <filesystem>
 
@@ -83,6 +85,63 @@ private slots:
         QCOMPARE(QString::fromStdString(core::ReadIniValue(v2, "V2Config", "User")), QString("meet"));
         QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
         QVERIFY(!wizard.isVisible());
+    }
+
+    void comingBackFromTheTaskbarKeepsTheStepAndTheTypedFields() {
+        testsupport::SampleInstall install;
+        std::filesystem::remove(install.appServer() + "v2.ini");
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        gui::TUI_V2Oper wizard(root);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QTest::keyClicks(wizard.Field("edtServerIP"), "10.1.2.3");
+        QTest::keyClicks(wizard.Field("edtServerPort"), "8080");
+        QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+        QCOMPARE(wizard.Step(), 1);
+        QTest::keyClicks(wizard.Field("edtAPIIP"), "9");
+
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        // Delivered as the window system delivers it (sendEvent would take the flag away).
+        static_cast<QObject&>(wizard).event(&restored);
+        QCOMPARE(wizard.Step(), 1);
+        QCOMPARE(wizard.Field("edtServerIP")->text(), QString("10.1.2.3"));
+        QCOMPARE(wizard.Field("edtAPIIP")->text(), QString("10.1.2.39"));
+    }
+
+    void theWizardStaysOpenWhileTheInterfaceIsChecked() {
+        testsupport::SampleInstall install;
+        std::filesystem::remove(install.appServer() + "v2.ini");
+        testsupport::LoopbackHttpServer meeting;
+        meeting.Answer("/fmws/services/WsService?wsdl", {200, "", "<definitions/>"});
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        gui::TUI_V2Oper wizard(root);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QTest::keyClicks(wizard.Field("edtServerIP"), "127.0.0.1");
+        QTest::keyClicks(wizard.Field("edtServerPort"), QString::number(meeting.port()));
+        QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+        QCOMPARE(wizard.Step(), 1);
+
+        // The administrator closes the window while the check runs.
+        std::vector<bool> closeResults;
+        auto show = wizard.Controller().changed;
+        wizard.Controller().changed = [&] {
+            show();
+            if (!wizard.Controller().View().buttonsEnabled)
+                closeResults.push_back(wizard.close());
+        };
+        QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+        QCOMPARE(closeResults, std::vector<bool>{false});
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(wizard.Step(), 2);
+        QVERIFY(wizard.NextButton()->isEnabled());
+
+        // Once the check is over the window closes again.
+        wizard.Controller().changed = show;
+        QVERIFY(wizard.close());
     }
 
     void removingTheConfigurationClosesTheWizard() {
