@@ -16,7 +16,11 @@ public:
 
 class TKV_BaseList {
 public:
-    void Clear() { entries_.clear(); }
+    // Frees the entries from the last to the first.
+    void Clear() {
+        while (!entries_.empty())
+            entries_.pop_back();
+    }
     int Count() const { return static_cast<int>(entries_.size()); }
     // Frees the entry's object and removes it; an index out of range does nothing.
     void DeleteAt(int index);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,23 @@ TEST(TKV_BaseList, KeysIndexesAndOwnership) {
     EXPECT_EQ(list.IndexOf("b"), 0);
     list.Clear();
     EXPECT_EQ(alive, 0);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+struct Named : core::TKV_ListObject {
+    Named(std::string name, std::vector<std::string>& freed) : name_(std::move(name)), freed_(freed) {}
+    ~Named() override { freed_.push_back(name_); }
+    std::string name_;
+    std::vector<std::string>& freed_;
+};
+
+TEST(TKV_BaseList, ClearFreesFromTheLastEntryToTheFirst) {
+    std::vector<std::string> freed;
+    core::TKV_BaseList list;
+    for (const char* key : {"first", "second", "third"})
+        ASSERT_GE(list.Add(key, std::make_unique<Named>(key, freed)), 0);
+    list.Clear();
+    EXPECT_EQ(freed, (std::vector<std::string>{"third", "second", "first"}));
     EXPECT_EQ(list.Count(), 0);
 }
 
