@@ -4,6 +4,7 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/IniFile.h"
 #include "core/config/InstallFolder.h"
+#include "core/integrations/LdapSettings.h"
 #include "platform/Files.h"
 
 namespace core {
@@ -17,7 +18,10 @@ bool RestoreLdapSwitchFiles() {
                      std::string(cfg::LdapIsEnable.defaultValue));
     if (!WriteConfig(cfg::LdapAuthEnable, enabled == "1" ? "1" : "0"))
         return false;
-    return platform::CopyFileAtomic(saved, InstallPath(cfg::kLdapIniFile));
+    if (!platform::CopyFileAtomic(saved, InstallPath(cfg::kLdapIniFile)))
+        return false;
+    LoadLdapInfo();
+    return true;
 }
 
 } // namespace core

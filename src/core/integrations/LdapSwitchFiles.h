@@ -5,7 +5,7 @@ namespace core {
 
 // When LDAP/ldapback.ini exists: writes [LDAP] LDAPAuthEnable of the installation's IMServerCfg.inf
 // ("1" when the saved isenable is "1", else "0") and copies ldapback.ini over ldap.ini. True when there
-// is no saved copy or both files were written. The caller reloads its in-memory LDAP settings.
+// is no saved copy or both files were written; the in-memory LDAP settings are then read again.
 bool RestoreLdapSwitchFiles();
 
 } // namespace core

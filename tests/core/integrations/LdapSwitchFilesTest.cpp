@@ -3,6 +3,7 @@
 #include "core/integrations/LdapSwitchFiles.h"
 #include "core/config/ConfigCatalogue.h"
 #include "core/config/ConfigStore.h"
+#include "core/integrations/LdapSettings.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -12,7 +13,10 @@ using namespace testsupport;
 
 TEST(LdapSwitchFiles, SavedSettingsComeBackWithTheAuthenticationSwitch) {
     SampleInstall install;
+    core::CurrentLdapInfo() = core::TLDAPInfo{};
+    core::CurrentLdapInfo().server = "before.example";
     ASSERT_TRUE(core::RestoreLdapSwitchFiles());
+    EXPECT_EQ(core::CurrentLdapInfo().server, "192.0.2.10"); // the settings of this run follow the file
     EXPECT_EQ(ReadFile(install.appServer() + "LDAP/ldap.ini"),
               ReadFile(install.appServer() + "LDAP/ldapback.ini"));
     EXPECT_EQ(core::ReadConfig(core::cfg::LdapAuthEnable), "1");
