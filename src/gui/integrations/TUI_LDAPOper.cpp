@@ -162,9 +162,13 @@ TUI_LDAPOper::TUI_LDAPOper(core::TIMRoot& root, QWidget* parent)
     });
     connect(ok_, &QPushButton::clicked, this, [this] {
         TakeEntries();
-        controller_.Save();
+        if (controller_.Save() || controller_.View().errorField == core::LdapField::None)
+            ShowPage();
     });
-    connect(reset_, &QPushButton::clicked, this, [this] { controller_.Reset(); });
+    connect(reset_, &QPushButton::clicked, this, [this] {
+        controller_.Reset();
+        ShowPage();
+    });
     connect(saveColumns_, &QPushButton::clicked, this, [this] {
         TakeGrid();
         controller_.SaveColumns();
@@ -189,6 +193,10 @@ QLabel* TUI_LDAPOper::ErrorLabel(core::LdapField field) const {
 void TUI_LDAPOper::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     controller_.OnShow();
+    ShowPage();
+}
+
+void TUI_LDAPOper::ShowPage() {
     ShowView();
     ShowGrid();
     tabs_->setCurrentIndex(controller_.View().tab);

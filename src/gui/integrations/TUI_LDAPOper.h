@@ -40,6 +40,8 @@ public:
     // Shows the controller's state; the column grid separately (when shown and after its saving).
     void ShowView();
     void ShowGrid();
+    // The whole page from the controller: entries, grid and the selected tab.
+    void ShowPage();
 
 protected:
     void showEvent(QShowEvent* event) override;

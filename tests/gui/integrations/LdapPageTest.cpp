@@ -115,6 +115,29 @@ private slots:
         QCOMPARE(page.Tabs()->currentIndex(), 1);
     }
 
+    void resettingShowsTheWholePageAgainFromTheStoredSettings() {
+        testsupport::SampleInstall install;
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        QVERIFY(core::WriteIniValue(install.appServer() + "LDAP/ldap.ini", "ldap", "server", "dir.example"));
+        gui::TUI_LDAPOper page(root); // writes the eleven column keys
+        QVERIFY(core::WriteIniValue(install.appServer() + "LDAP/ldap.ini", "columns", "loginname", "uid"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.AuthBox()->click();
+        page.Entry(core::LdapField::Server)->setText("edited.example");
+        page.Tabs()->setCurrentIndex(1);
+        page.Grid()->item(1, 1)->setText("cn");
+        page.ResetButton()->click();
+        QCOMPARE(page.Entry(core::LdapField::Server)->text(), QString("dir.example"));
+        QCOMPARE(page.Grid()->item(1, 1)->text(), QString("uid"));
+        QCOMPARE(page.Tabs()->currentIndex(), 0);
+        QVERIFY(!page.AuthBox()->isChecked());
+        QVERIFY(prompter.shown.empty());
+        QCOMPARE(core::ReadIniValue(install.appServer() + "LDAP/ldap.ini", "columns", "loginname"),
+                 std::string("uid"));
+    }
+
     void theSyncButtonIsDisabledUntilTheCompletion() {
         testsupport::SampleInstall install;
         testsupport::ScriptedPrompter prompter;
