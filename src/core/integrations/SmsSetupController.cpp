@@ -71,6 +71,10 @@ bool SmsSetupController::Bind(const std::string& userName, const std::string& pa
 }
 
 bool SmsSetupController::Unbind() {
+    // A bind or unbind is still running (its service restart keeps the window painting): this one waits
+    // for nothing and changes nothing.
+    if (!view_.bindEnabled)
+        return false;
     if (rememberedUser_.empty() && rememberedPassword_.empty()) {
         Message(sms_texts::kNothingToUnbind, true);
         return false;

@@ -60,7 +60,8 @@ public:
     void FieldChanged(const std::string& userName, const std::string& password);
     // "绑定" with the fields' texts. True when the binding was saved (the dialog then closes).
     bool Bind(const std::string& userName, const std::string& password);
-    // "取消绑定". True when the binding was cleared (the dialog then closes).
+    // "取消绑定". True when the binding was cleared (the dialog then closes). Does nothing while a bind or
+    // unbind is still running.
     bool Unbind();
     // "查询帐户": opens the portal for the bound account. True when an address was opened.
     bool QueryAccount();

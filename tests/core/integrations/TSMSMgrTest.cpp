@@ -304,6 +304,25 @@ TEST_F(SmsBindingDb, UnbindAsksFirstAndDoesNothingWhenUnbound) {
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"stop nimbrasmsserver", "start nimbrasmsserver"}));
 }
 
+TEST_F(SmsBindingDb, UnbindWhileABindRestartsTheServiceChangesNothing) {
+    TSMSMgr sms(root->Db());
+    ASSERT_TRUE(sms.SaveBinding("qinghe", "Sms#2024"));
+    auto dialog = Dialog(sms);
+    dialog->Show();
+    // "取消绑定" is pressed while the bind restarts the service and the window keeps painting.
+    prompter.Script({PromptAnswer::Ok});
+    std::vector<bool> unbinds;
+    dialog->changed = [&] {
+        if (dialog->View().message == sms_texts::kSavedRestarting && unbinds.empty())
+            unbinds.push_back(dialog->Unbind());
+    };
+    ASSERT_TRUE(dialog->Bind("qinghe", "Sms#2024"));
+    EXPECT_EQ(unbinds, std::vector<bool>{false});
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(sms.ReadParam("username"), "qinghe");
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"stop nimbrasmsserver", "start nimbrasmsserver"}));
+}
+
 TEST_F(SmsBindingDb, QueryAccountOpensThePortalOnlyForAnAcceptedReplyWithAnAccountNumber) {
     TSMSMgr sms(root->Db());
     ASSERT_TRUE(sms.SaveBinding("qinghe", "Sms#2024"));
