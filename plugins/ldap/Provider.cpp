@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +32,7 @@ std::mutex& ScheduleLock() {
 }
 
 // One synchronisation from the settings beside the plug-in; the report tells the outcome.
-bool RunSynchronisation(const std::string& folder, const std::string& account, SyncReport& report) {
+bool SynchroniseOnce(const std::string& folder, const std::string& account, SyncReport& report) {
     DirectorySettings directory;
     DatabaseSettings database;
     DirectoryContent content;
@@ -51,6 +52,19 @@ bool RunSynchronisation(const std::string& folder, const std::string& account, S
         WriteSyncAccount(folder, account);
     }
     return ok;
+}
+
+// SynchroniseOnce on one of the plug-in's own threads: whatever it raises ends as a failed
+// synchronisation, never as the end of the console's process.
+bool RunSynchronisation(const std::string& folder, const std::string& account, SyncReport& report) {
+    try {
+        return SynchroniseOnce(folder, account, report);
+    } catch (const std::exception& e) {
+        report.message = std::string("synchronisation failed: ") + e.what();
+    } catch (...) {
+        report.message = "synchronisation failed";
+    }
+    return false;
 }
 
 // The automatic synchronisation: while the plug-in is loaded, once a day at the scheduled hour. The
