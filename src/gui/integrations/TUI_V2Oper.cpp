@@ -211,8 +211,10 @@ void TUI_V2Oper::ShowView() {
     next_->setText(Text(v.NextCaption()));
     for (QPushButton* b : {previous_, next_, close_})
         b->setEnabled(v.buttonsEnabled);
-    user_->setReadOnly(v.accountReadOnly);
-    password_->setReadOnly(v.accountReadOnly);
+    // The interface address and port being checked cannot change under the check either: what was typed
+    // meanwhile would move on unchecked.
+    for (QLineEdit* edit : {apiIp_, apiPort_, user_, password_})
+        edit->setReadOnly(v.accountReadOnly);
     QLineEdit* focus = nullptr;
     switch (v.focus) {
     case core::V2OperView::Focus::ServerIp:

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(wizard.Field("edtAPIIP")->text(), QString("10.1.2.39"));
     }
 
-    void theWizardStaysOpenWhileTheInterfaceIsChecked() {
+    void theWizardStaysOpenAndTheAddressFixedWhileTheInterfaceIsChecked() {
         testsupport::SampleInstall install;
         std::filesystem::remove(install.appServer() + "v2.ini");
         testsupport::LoopbackHttpServer meeting;
@@ -130,14 +130,19 @@ private slots:
         auto show = wizard.Controller().changed;
         wizard.Controller().changed = [&] {
             show();
-            if (!wizard.Controller().View().buttonsEnabled)
+            if (!wizard.Controller().View().buttonsEnabled) {
                 closeResults.push_back(wizard.close());
+                // Typing into the address under check changes nothing.
+                QTest::keyClicks(wizard.Field("edtAPIIP"), "9");
+            }
         };
         QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
         QCOMPARE(closeResults, std::vector<bool>{false});
         QVERIFY(wizard.isVisible());
         QCOMPARE(wizard.Step(), 2);
         QVERIFY(wizard.NextButton()->isEnabled());
+        QCOMPARE(wizard.Field("edtAPIIP")->text(), QString("127.0.0.1"));
+        QVERIFY(!wizard.Field("edtAPIIP")->isReadOnly());
 
         // Once the check is over the window closes again.
         wizard.Controller().changed = show;
