@@ -341,6 +341,10 @@ void TDataRestoreMgr::FreshWork() {
     std::vector<std::string> entries = FileList();
     if (!entries.empty())
         SaveListFile(ListPath(t::kRestoreFileList), entries);
+    // The lists of an earlier restore of this folder are no part of this one: continuing it must
+    // resume from what this restore handled and report only its own failures.
+    platform::RemoveFile(ListPath(t::kRestoreDoneList));
+    platform::RemoveFile(ListPath(t::kRestoreFailedList));
     WriteConfig(cfg::ResDone, "0");
     WriteDescriptorNumber(source, "CopyType", CopyType());
     for (const char* key : {"ResDone", "ResDBFinish", "ResFileFinish"})

@@ -216,6 +216,34 @@ TEST_F(RestoreManager, ContinuingTakesTheRecordedCopyTypeAndResumes) {
     EXPECT_EQ(core::ReadConfig(core::cfg::ResDone), "1");
 }
 
+TEST_F(RestoreManager, AFreshRestoreIsNeverContinuedFromTheListsOfAnEarlierOne) {
+    MakeFileBackup("2");
+    // Left by an earlier restore of this folder that stopped in the file cabinet.
+    fs::create_directories(source + "ResLog");
+    core::SaveListFile(source + "ResLog/ResHadDoneList.txt", {source + "FileArk/d/f.txt"});
+    core::SaveListFile(source + "ResLog/ResFailedList.txt",
+                       {"移动文件失败：源old   目标：old", t::kRestoreFailedHint});
+    // This restore's database part fails (the archive is missing): it stays to be continued.
+    Restore(core::kOverwriteFiles);
+    ASSERT_FALSE(manager.Succeeded());
+    ASSERT_EQ(core::ReadConfig(core::cfg::ResDone), "0");
+
+    // With the archive back and a load that works, the continuation restores every file.
+    WriteFile(root.path() + "dump.sql", "select 1;\n");
+    ASSERT_TRUE(core::CompressFileToArchive(root.path() + "dump.sql", source + "Database_bak.db"));
+    WriteFile(App("ConfigModel/mysql_restore.bat"), "#!/bin/sh\nexit 0\n");
+    WriteFile(App("ConfigModel/UpdateSQLScript.bat"), "#!/bin/sh\nexit 0\n");
+    manager.SetChosenFolder(source);
+    ASSERT_TRUE(manager.ContinueRestore());
+    manager.WaitForWorkers();
+    EXPECT_TRUE(manager.Succeeded()) << ::testing::PrintToString(prompter.Texts());
+    EXPECT_EQ(ReadFile(App("xampp/htdocs/xms/www/headpicture/h.png")), "backed-up head");
+    EXPECT_EQ(ReadFile(App("xampp/htdocs/uc/www/upload/u.txt")), "backed-up upload");
+    EXPECT_EQ(ReadFile(cabinet + "d/f.txt"), "backed-up cabinet");
+    EXPECT_FALSE(Exists(source + "ResLog/ResFailedList.txt"));
+    EXPECT_EQ(core::LoadListFile(source + "ResLog/ResHadDoneList.txt")->front(), source + "NimbraIMServer/");
+}
+
 TEST_F(RestoreManager, ContinuingIsRefusedUnlessTheBackupIsDoneAndTheRestoreIsNot) {
     MakeFileBackup();
     const std::pair<const char*, const char*> cases[] = {
