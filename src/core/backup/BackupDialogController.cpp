@@ -42,7 +42,8 @@ void BackupDialogController::OnShow() {
     if (!folder.empty() && platform::DirectoryExists(folder)) {
         Manager().SetBackupRoot(folder);
         Manager().SetNotifyTarget(&target_);
-        Manager().ContinueBackup();
+        if (Manager().ContinueBackup())
+            Busy();
     } else {
         root_.GetPrompter().Error(t::kNoBackupToContinue);
         WriteConfig(cfg::BakDone, "1");
@@ -66,6 +67,7 @@ void BackupDialogController::SelectType(int type) {
 void BackupDialogController::Calculate() {
     Manager().SetNotifyTarget(&target_);
     Manager().StartCalculate();
+    Busy();
 }
 
 std::string BackupDialogController::BrowseStart() const {
@@ -106,7 +108,16 @@ bool BackupDialogController::Execute() {
     manager.SetBackupType(view_.type);
     manager.SetBackupTimeText(now());
     manager.SetNotifyTarget(&target_);
-    return manager.StartBackup();
+    if (!manager.StartBackup())
+        return false;
+    Busy();
+    return true;
+}
+
+void BackupDialogController::Busy() {
+    // At once, not only when the worker's "started" arrives: a second click queued before it must find
+    // the controls disabled, or it would start a second worker beside the running one.
+    view_.controlsEnabled = false;
 }
 
 bool BackupDialogController::CanClose() {

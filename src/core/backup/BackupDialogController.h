@@ -60,6 +60,9 @@ public:
     std::function<std::string()> now;
 
 private:
+    // An operation was started: the controls are disabled until the manager says it ended.
+    void Busy();
+
     TIMRoot& root_;
     NotifyTarget& target_;
     BackupDialogView view_;

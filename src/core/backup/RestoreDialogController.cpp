@@ -33,7 +33,8 @@ void RestoreDialogController::OnShow() {
     if (!view_.path.empty() && platform::DirectoryExists(view_.path)) {
         Manager().SetChosenFolder(view_.path);
         Manager().SetNotifyTarget(&target_);
-        Manager().ContinueRestore();
+        if (Manager().ContinueRestore())
+            Busy();
     } else {
         root_.GetPrompter().Error(t::kNoRestoreToContinue);
         WriteConfig(cfg::ResDone, "1");
@@ -77,6 +78,7 @@ bool RestoreDialogController::Calculate() {
     Manager().SetCopyType(view_.copyType);
     Manager().SetNotifyTarget(&target_);
     Manager().StartCalculate();
+    Busy();
     return true;
 }
 
@@ -102,7 +104,16 @@ bool RestoreDialogController::Execute() {
     manager.SetCopyType(view_.copyType);
     manager.SetRestoreTimeText(now());
     manager.SetNotifyTarget(&target_);
-    return manager.StartRestore();
+    if (!manager.StartRestore())
+        return false;
+    Busy();
+    return true;
+}
+
+void RestoreDialogController::Busy() {
+    // At once, not only when the worker's "started" arrives: a click queued before it must find the
+    // controls disabled, or a calculation could replace the list of the restore that just started.
+    view_.controlsEnabled = false;
 }
 
 bool RestoreDialogController::CanClose() {

@@ -51,6 +51,9 @@ public:
     std::function<std::string()> now;
 
 private:
+    // An operation was started: the controls are disabled until the manager says it ended.
+    void Busy();
+
     TIMRoot& root_;
     NotifyTarget& target_;
     RestoreDialogView view_;

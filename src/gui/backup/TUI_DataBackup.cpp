@@ -118,7 +118,10 @@ TUI_DataBackup::TUI_DataBackup(core::TIMRoot& root, QWidget* owner)
     progressRow->addWidget(start_);
     layout->addLayout(progressRow);
 
-    connect(calculate_, &QPushButton::clicked, this, [this] { controller_.Calculate(); });
+    connect(calculate_, &QPushButton::clicked, this, [this] {
+        controller_.Calculate();
+        Show();
+    });
     connect(types_, &QButtonGroup::idClicked, this, [this](int id) {
         controller_.ChooseType(id);
         Show();
@@ -166,6 +169,12 @@ void TUI_DataBackup::closeEvent(QCloseEvent* event) {
         owner_->setEnabled(true);
     closed_ = true;
     QDialog::closeEvent(event);
+}
+
+void TUI_DataBackup::reject() {
+    if (!controller_.CanClose())
+        return;
+    QDialog::reject();
 }
 
 void TUI_DataBackup::OnNotification(int id) {

@@ -37,6 +37,9 @@ public:
     QProgressBar* Progress() const { return progress_; }
     QLabel* BusyPicture() const { return busy_; }
 
+    // Escape ends a dialog without a close event: it is refused the same way while an operation runs.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

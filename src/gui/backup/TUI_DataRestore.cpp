@@ -140,6 +140,12 @@ void TUI_DataRestore::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void TUI_DataRestore::reject() {
+    if (!controller_.CanClose())
+        return;
+    QDialog::reject();
+}
+
 void TUI_DataRestore::OnNotification(int id) {
     controller_.HandleNotification(id);
     Show();

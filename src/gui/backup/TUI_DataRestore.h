@@ -35,6 +35,9 @@ public:
     QLineEdit* PathField() const { return path_; }
     QProgressBar* Progress() const { return progress_; }
 
+    // Escape ends a dialog without a close event: it is refused the same way while an operation runs.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

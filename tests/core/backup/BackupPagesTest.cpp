@@ -150,6 +150,39 @@ TEST_F(BackupPages, ClosingIsRefusedWhileTheControlsAreDisabled) {
     EXPECT_TRUE(dialog.CanClose());
 }
 
+TEST_F(BackupPages, StartingDisablesTheControlsBeforeTheWorkerSaysSo) {
+    // Nothing the workers post is delivered until the end: a click queued meanwhile must find the
+    // window busy.
+    core::BackupDialogController backup(root, target);
+    std::size_t seen = 0;
+    backup.Calculate();
+    EXPECT_FALSE(backup.View().controlsEnabled);
+    EXPECT_FALSE(backup.CanClose());
+    root.BackupManager().WaitForWorkers();
+    Deliver(backup, seen);
+    EXPECT_TRUE(backup.View().controlsEnabled);
+    backup.SelectType(1);
+    backup.Browse(folder.path());
+    ASSERT_TRUE(backup.Execute());
+    EXPECT_FALSE(backup.View().controlsEnabled);
+    root.BackupManager().WaitForWorkers();
+    Deliver(backup, seen);
+    EXPECT_TRUE(backup.View().controlsEnabled);
+    EXPECT_TRUE(root.BackupManager().Succeeded()) << ::testing::PrintToString(prompter.Texts());
+
+    core::RestoreDialogController restore(root, target);
+    restore.Browse(root.BackupManager().BackupFolder());
+    ASSERT_TRUE(restore.Calculate());
+    EXPECT_FALSE(restore.View().controlsEnabled);
+    prompter.shown.clear();
+    EXPECT_FALSE(restore.CanClose());
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{p::kBusy});
+    root.RestoreManager().WaitForWorkers();
+    Deliver(restore, seen);
+    EXPECT_TRUE(restore.View().controlsEnabled);
+    EXPECT_GT(root.RestoreManager().GrandTotal(), 0u);
+}
+
 TEST_F(BackupPages, ShowingContinuesAnUnfinishedBackupAtOnce) {
     core::WriteConfig(core::cfg::BakDone, "0");
     core::WriteConfig(core::cfg::DBBackupPath, folder.path() + "gone/");

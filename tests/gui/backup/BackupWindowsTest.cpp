@@ -218,6 +218,14 @@ private slots:
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
         QCOMPARE(prompter.Texts().back(), std::string(p::kBusy));
+        // Escape is refused the same way: the window stays and keeps following the operation.
+        prompter.shown.clear();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(alive);
+        QVERIFY(window->isVisible());
+        QCOMPARE(prompter.Texts(), std::vector<std::string>{p::kBusy});
+        QVERIFY(!owner.isEnabled());
         window->Controller().HandleNotification(core::kBackupEnded);
         QVERIFY(window->close());
         QTRY_VERIFY(alive.isNull());
