@@ -527,8 +527,17 @@ void TDataRestoreMgr::RestoreEnd() {
                 std::lock_guard lock(valuesMutex_);
                 record = {restoreTimeText_, CopyTypeText(copyType_), grandTotalText_, chosenFolder_};
             }
+            // A restore continued after a restart of the console has no measure of its own in memory:
+            // its record takes the size of its descriptor and of the files it restored.
             if (record.backtime.empty())
                 record.backtime = LocalTimeText("%Y-%m-%d %H:%M");
+            if (record.backsize.empty()) {
+                std::uint64_t total =
+                    ParseSize(ReadDescriptorText(SourceFolder(), "DBSize", "0")).value_or(0);
+                for (const std::string& entry : FileList())
+                    total += RegularFileSize(entry);
+                record.backsize = core::SizeText(total);
+            }
             AppendHistory(record);
         }
         if (!failedList_.empty()) {

@@ -210,6 +210,11 @@ TEST_F(RestoreManager, ContinuingTakesTheRecordedCopyTypeAndResumes) {
     // Only the last saved entry (and what follows it) was copied.
     EXPECT_EQ(ReadFile(cabinet + "d/f.txt"), "backed-up cabinet");
     EXPECT_FALSE(Exists(App("xampp/htdocs/xms/www/headpicture/h.png")));
+    // Its record measures what it restored: nothing of its start was left in memory.
+    ASSERT_EQ(fresh.History().size(), 1u);
+    EXPECT_EQ(fresh.History()[0].backsize, "47B");
+    EXPECT_EQ(fresh.History()[0].backtype, "B类: 全部覆盖已有文件");
+    EXPECT_EQ(fresh.History()[0].backdir, source);
     // The earlier failure line is kept, the hint written once at the end.
     EXPECT_EQ(core::LoadListFile(source + "ResLog/ResFailedList.txt"),
               (std::vector<std::string>{"移动文件失败：源x   目标：y", t::kRestoreFailedHint}));
