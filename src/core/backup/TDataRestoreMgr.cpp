@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace core {
 
@@ -32,6 +33,9 @@ constexpr const char* kUploadFolders[] = {
     "NimbraAppServer/xampp/htdocs/xms/www/headpicture", "NimbraAppServer/xampp/htdocs/xms/www/roompicture",
     "NimbraAppServer/xampp/htdocs/xms/www/uploads", "NimbraAppServer/xampp/htdocs/notice/www/upload",
     "NimbraAppServer/xampp/htdocs/uc/www/upload"};
+
+// The console's own settings files in the installation folder.
+constexpr const char* kConsoleFiles[] = {"sysver.db", "ClientConfig.db", "DBConfig.db"};
 
 std::optional<std::uint64_t> ParseSize(const std::string& text) {
     std::uint64_t value = 0;
@@ -448,12 +452,18 @@ bool TDataRestoreMgr::RestoreDatabase() {
 
 std::optional<std::string> TDataRestoreMgr::TargetOf(const std::string& entry) const {
     std::string source = WithoutTrailingSlash(SourceFolder());
-    if (auto target = MapEntry(entry, source + "/" + t::kFileArkCopy, fileCabinet_))
-        return target;
+    std::optional<std::string> target = MapEntry(entry, source + "/" + t::kFileArkCopy, fileCabinet_);
     // Without a suite root there is nowhere to put the suite's folders.
-    if (suiteRoot_.empty())
-        return std::nullopt;
-    return MapEntry(entry, source, WithoutTrailingSlash(suiteRoot_));
+    if (!target && !suiteRoot_.empty())
+        target = MapEntry(entry, source, WithoutTrailingSlash(suiteRoot_));
+    // The console's own settings are never given back, whatever a list file names.
+    if (target) {
+        std::filesystem::path path = std::filesystem::path(*target).lexically_normal();
+        for (const char* own : kConsoleFiles)
+            if (path == std::filesystem::path(InstallPath(own)).lexically_normal())
+                return std::nullopt;
+    }
+    return target;
 }
 
 bool TDataRestoreMgr::RunFilePhase(bool continued) {

@@ -249,6 +249,29 @@ TEST_F(RestoreManager, AFreshRestoreIsNeverContinuedFromTheListsOfAnEarlierOne) 
     EXPECT_EQ(core::LoadListFile(source + "ResLog/ResHadDoneList.txt")->front(), source + "NimbraIMServer/");
 }
 
+TEST_F(RestoreManager, AListNamingTheConsolesOwnSettingsNeverGivesThemBack) {
+    MakeFileBackup();
+    MakeFile(source + "NimbraAppServer/DBConfig.db", "backed-up settings");
+    MakeFile(source + "FileArk/sysver.db", "backed-up version");
+    ASSERT_TRUE(core::WriteConfig(core::cfg::WjgFilePath, App(""))); // a cabinet in the installation
+    std::string dbConfig = ReadFile(App("DBConfig.db")), sysver = ReadFile(App("sysver.db"));
+    fs::create_directories(source + "ResLog");
+    core::SaveListFile(source + "ResLog/ResFileList.txt",
+                       {source + "NimbraAppServer/ClientConfig.db", source + "NimbraAppServer/DBConfig.db",
+                        source + "FileArk/sysver.db", source + "FileArk/d/f.txt"});
+    core::WriteIniValue(source + "BakConf.ini", "BakConf", "ResDone", "0");
+    core::WriteIniValue(source + "BakConf.ini", "BakConf", "CopyType", "1");
+    manager.SetChosenFolder(source);
+    ASSERT_TRUE(manager.ContinueRestore());
+    manager.WaitForWorkers();
+    EXPECT_TRUE(manager.Succeeded());
+    EXPECT_EQ(ReadFile(App("d/f.txt")), "backed-up cabinet");
+    EXPECT_EQ(core::ReadConfig(core::cfg::BakDone), "1"); // not the backup's 7
+    EXPECT_EQ(ReadFile(App("DBConfig.db")), dbConfig);
+    EXPECT_EQ(ReadFile(App("sysver.db")), sysver);
+    EXPECT_FALSE(Exists(source + "ResLog/ResFailedList.txt"));
+}
+
 TEST_F(RestoreManager, ContinuingIsRefusedUnlessTheBackupIsDoneAndTheRestoreIsNot) {
     MakeFileBackup();
     const std::pair<const char*, const char*> cases[] = {
