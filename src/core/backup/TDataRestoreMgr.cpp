@@ -149,6 +149,9 @@ void TDataRestoreMgr::CalculationBegin() {
     SetFileList({});
     std::lock_guard lock(valuesMutex_);
     sourceFolder_ = WithTrailingSlash(chosenFolder_);
+    // The list is gone, so is the measure of an earlier calculation: a calculation that ends early
+    // must leave nothing the page could start a restore with.
+    grandTotal_ = 0;
 }
 
 std::vector<std::string> TDataRestoreMgr::BuildFileList(const std::string& source) const {

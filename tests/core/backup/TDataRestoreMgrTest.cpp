@@ -121,6 +121,17 @@ TEST_F(RestoreManager, ADamagedDescriptorIsReportedAndLeavesNoTotal) {
         EXPECT_EQ(prompter.shown[0].title, "错误提示");
         EXPECT_EQ(manager.GrandTotal(), 0u);
     }
+    // A folder measured before and damaged since: the new calculation drops the earlier measure.
+    WriteFile(source + "BakConf.ini", "[BakConf]\r\nBackupType=1\r\nDBSize=0\r\nBakDone=1\r\n");
+    Calculate();
+    ASSERT_GT(manager.GrandTotal(), 0u);
+    WriteFile(source + "BakConf.ini", "[BakConf]\r\nBackupType=1\r\nDBSize=big\r\nBakDone=1\r\n");
+    Calculate();
+    EXPECT_EQ(manager.GrandTotal(), 0u);
+    EXPECT_TRUE(manager.FileList().empty());
+    fs::remove(source + "BakConf.ini");
+    Calculate();
+    EXPECT_EQ(manager.GrandTotal(), 0u);
 }
 
 TEST_F(RestoreManager, OverwritingRestoreCopiesBackButNeverTheConsolesOwnFiles) {
