@@ -14,6 +14,8 @@
 #include "core/util/TextUtil.h"
 #include "platform/Files.h"
 
+#include <ctime>
+
 namespace core {
 
 namespace t = backup_texts;
@@ -28,6 +30,15 @@ constexpr ProgressIds kBackupIds{kBackupMaximumChanged, kBackupPositionChanged, 
 constexpr const char* kUploadFolders[] = {"xampp/htdocs/xms/www/headpicture",
                                           "xampp/htdocs/xms/www/roompicture", "xampp/htdocs/xms/www/uploads",
                                           "xampp/htdocs/notice/www/upload", "xampp/htdocs/uc/www/upload"};
+
+// The local time as 14 digits (YYYYMMDDHHMMSS).
+std::string StampOf(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+    return text;
+}
 
 } // namespace
 
@@ -186,7 +197,17 @@ bool TDataBackupMgr::StartBackup() {
     if (root.empty() || !platform::DirectoryExists(root))
         return false;
     SetSucceeded(false);
-    std::string folder = WithTrailingSlash(root) + t::kFolderPrefix + LocalTimeText("%Y%m%d%H%M%S") + "/";
+    // A backup never goes into the folder of another one: a second backup started within the same
+    // second takes the next free second's name.
+    std::time_t now = std::time(nullptr);
+    std::string base = WithTrailingSlash(root) + t::kFolderPrefix;
+    auto taken = [](const std::string& name) {
+        return platform::DirectoryExists(name) || platform::FileExists(name);
+    };
+    std::string stamp = StampOf(now);
+    for (int later = 1; later < 3600 && taken(base + stamp); ++later)
+        stamp = StampOf(now + later);
+    std::string folder = base + stamp + "/";
     {
         std::lock_guard lock(valuesMutex_);
         backupFolder_ = folder;

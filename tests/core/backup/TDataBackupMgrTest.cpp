@@ -399,6 +399,36 @@ TEST_F(BackupManager, ContinuingIsRefusedForAFolderThatCannotBeContinued) {
     }
 }
 
+TEST_F(BackupManager, ABackupNeverGoesIntoTheFolderOfAnother) {
+    // Backups of the coming minute already there (as after backups started within one second).
+    std::time_t now = std::time(nullptr);
+    std::vector<std::string> earlier;
+    for (int second = -1; second < 60; ++second) {
+        std::time_t at = now + second;
+        std::tm local{};
+        localtime_r(&at, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+        earlier.push_back(Root() + "IMBAK_" + stamp + "/");
+        MakeFile(earlier.back() + "BakConf.ini", "[BakConf]\r\nBackupType=0\r\nBakDone=1\r\n");
+    }
+    Calculate();
+    manager.SetBackupRoot(Root());
+    manager.SetBackupType(core::kBackupFiles);
+    ASSERT_TRUE(manager.StartBackup());
+    manager.WaitForWorkers();
+    EXPECT_TRUE(manager.Succeeded());
+    std::string folder = manager.BackupFolder();
+    EXPECT_EQ(std::find(earlier.begin(), earlier.end(), folder), earlier.end()) << folder;
+    EXPECT_TRUE(
+        std::regex_match(fs::path(folder).parent_path().filename().string(), std::regex("IMBAK_\\d{14}")));
+    EXPECT_EQ(ReadFile(folder + "FileArk/1/sub/more.bin"), "more");
+    for (const std::string& other : earlier) {
+        EXPECT_EQ(Descriptor(other, "BackupType"), "0") << other;
+        EXPECT_FALSE(Exists(other + "BakLog")) << other;
+    }
+}
+
 TEST_F(BackupManager, StartingIntoAMissingRootDoesNothing) {
     Calculate();
     manager.SetBackupRoot(Root() + "gone");
