@@ -111,8 +111,11 @@ int RunBackup(const CommandGroup& self, const Args& a) {
         if (!core::ReadsAsZero(core::ReadConfig(core::cfg::BakDone)))
             return Fail("there is no unfinished backup");
         page.OnShow();
+        // A refusal was told by the window's own box; a continued backup that failed says so too.
+        if (page.View().controlsEnabled)
+            return 1;
         manager.WaitForWorkers();
-        return manager.Succeeded() ? 0 : 1;
+        return manager.Succeeded() ? 0 : Fail(manager.StatusText());
     }
     // start TYPE FOLDER: the window's order — calculate, choose, check, back up.
     page.Calculate();
@@ -162,8 +165,10 @@ int RunRestore(const CommandGroup& self, const Args& a) {
         if (!core::ReadsAsZero(core::ReadConfig(core::cfg::ResDone)))
             return Fail("there is no unfinished restore");
         page.OnShow();
+        if (page.View().controlsEnabled)
+            return 1;
         manager.WaitForWorkers();
-        return manager.Succeeded() ? 0 : 1;
+        return manager.Succeeded() ? 0 : Fail(manager.StatusText());
     }
     page.Browse(Absolute(words[1]));
     page.ChooseCopyType(copyType);

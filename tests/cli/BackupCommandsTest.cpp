@@ -113,6 +113,20 @@ TEST_F(ImcfgBackup, RefusalsCarryTheConsolesMessages) {
     EXPECT_EQ(core::ReadConfig(core::cfg::BakDone), "1");
 }
 
+TEST_F(ImcfgBackup, AContinuedBackupThatFailsEndsWithItsMessage) {
+    std::string folder = target.path() + "IMBAK_20260101080000/";
+    fs::create_directories(folder + "BakLog");
+    testsupport::WriteFile(folder + "BakConf.ini", "[BakConf]\r\nBackupType=0\r\nBakDone=0\r\n");
+    testsupport::WriteFile(folder + "BakLog/BakFileList.txt", cabinet + "team/plan.txt\r\n");
+    testsupport::WriteFile(root + "ConfigModel/mysql_backup.bat", "#!/bin/sh\nexit 1\n");
+    ASSERT_TRUE(core::WriteConfig(core::cfg::BakDone, "0"));
+    ASSERT_TRUE(core::WriteConfig(core::cfg::DBBackupPath, folder));
+    auto resumed = Run({"backup", "resume"});
+    EXPECT_EQ(resumed.exitCode, 1);
+    EXPECT_EQ(resumed.err, "imcfg: 数据库备份失败！请检查数据库服务器配置是否正确。\n");
+    EXPECT_EQ(core::ReadConfig(core::cfg::BakDone), "0");
+}
+
 TEST_F(ImcfgBackup, HelpAndWrongWords) {
     auto help = Run({"backup", "--help"});
     EXPECT_EQ(help.exitCode, 0);
