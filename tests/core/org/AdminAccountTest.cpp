@@ -12,6 +12,7 @@
 
 #include "support/DbTestSupport.h"
 #include "support/FakeRootUi.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 #include <cstdio>
 
@@ -23,25 +24,15 @@ using testsupport::ScriptedPrompter;
 namespace {
 
 // A sample installation on the test server, with the root connected and the current account loaded.
-class AdminAccountTest : public ::testing::Test {
+class AdminAccountTest : public testsupport::RootDbTest {
 protected:
-    void SetUp() override {
-        ResetSignIn();
-        SetGuideMode(false);
-        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
-        testsupport::PointDbConfigAt(server);
-        root = std::make_unique<TIMRoot>(prompter);
-        root->AttachUi(&ui);
-        root->ConfigureFactories();
-        ASSERT_TRUE(root->ConnectDirectory());
-        root->LoadCurrentAccount();
-    }
+    AdminAccountTest() { attachUi = true; }
     void TearDown() override {
         if (root) {
             Exec("update t_user set Password = 'tulip482', IMPassword = 'tulip482' where PID = 1");
             Exec("delete from t_user where PID >= 9000");
         }
-        ResetSignIn();
+        RootDbTest::TearDown();
     }
     bool Exec(const std::string& sql) {
         return root->Directory().Connect() && root->Directory().Exec().ExecSql(sql);
@@ -50,12 +41,6 @@ protected:
         root->Directory().Exec().Query("select Password from t_user where PID = 1");
         return root->Entity().ReadValue(0);
     }
-
-    testsupport::SampleInstall install;
-    testsupport::TestDbServer server;
-    ScriptedPrompter prompter;
-    testsupport::FakeRootUi ui;
-    std::unique_ptr<TIMRoot> root;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/org/TOrgMgr.h"
 #include "support/DbTestSupport.h"
 #include "support/FakeRootUi.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +35,9 @@ TEST(EnterpriseFields, KeyRulesOfTheLimitedFields) {
 
 namespace {
 
-class EnterpriseDb : public ::testing::Test {
+class EnterpriseDb : public testsupport::RootDbTest {
 protected:
-    void SetUp() override {
-        ResetSignIn();
-        SetGuideMode(false);
-        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
-        testsupport::PointDbConfigAt(server);
-        root = std::make_unique<TIMRoot>(prompter);
-        root->AttachUi(&ui);
-        root->ConfigureFactories();
-        ASSERT_TRUE(root->ConnectDirectory());
-        root->LoadCurrentAccount();
-    }
+    EnterpriseDb() { attachUi = true; }
     void TearDown() override {
         if (root && root->Directory().Connect()) {
             for (const char* sql : {
@@ -66,8 +57,7 @@ protected:
                  })
                 EXPECT_TRUE(root->Directory().Exec().ExecSql(sql)) << sql;
         }
-        SetGuideMode(false);
-        ResetSignIn();
+        RootDbTest::TearDown();
     }
 
     std::string Value(const std::string& sql) {
@@ -82,12 +72,6 @@ protected:
         page->Load();
         return page;
     }
-
-    testsupport::SampleInstall install;
-    testsupport::TestDbServer server;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::FakeRootUi ui;
-    std::unique_ptr<TIMRoot> root;
 };
 
 } // namespace

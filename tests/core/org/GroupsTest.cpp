@@ -6,6 +6,7 @@
 #include "core/org/TConferMgr.h"
 #include "core/org/UserPicker.h"
 #include "support/DbTestSupport.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,10 @@ public:
     std::function<void()> whenShown;
 };
 
-class GroupsDb : public ::testing::Test {
+class GroupsDb : public testsupport::RootDbTest {
 protected:
     void SetUp() override {
-        ResetSignIn();
-        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
-        testsupport::PointDbConfigAt(server);
-        root = std::make_unique<TIMRoot>(prompter);
-        root->ConfigureFactories();
-        ASSERT_TRUE(root->ConnectDirectory());
-        root->LoadCurrentAccount();
+        ASSERT_NO_FATAL_FAILURE(RootDbTest::SetUp());
         // Rooms of the test's own, removed again at the end.
         Exec(
             "insert into t_conference_info (roomid, roomname, owner, add_time, Last_time, persistant) values "
@@ -62,7 +57,7 @@ protected:
             Exec("delete from t_conference_info where roomid like 'h1%'");
             Exec("delete from t_conference_roles where roomid like 'h1%'");
         }
-        ResetSignIn();
+        RootDbTest::TearDown();
     }
 
     void Exec(const std::string& sql) {
@@ -91,11 +86,7 @@ protected:
         return page;
     }
 
-    testsupport::SampleInstall install;
-    testsupport::TestDbServer server;
-    testsupport::ScriptedPrompter prompter;
     FakePicker picker;
-    std::unique_ptr<TIMRoot> root;
 };
 
 } // namespace

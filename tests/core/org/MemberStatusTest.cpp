@@ -2,6 +2,7 @@
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
 #include "support/DbTestSupport.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,13 @@ TEST(MemberStatus, OnlineRateRoundsSmallSharesUpAndTruncatesTheRest) {
 
 namespace {
 
-class MemberStatusDb : public ::testing::Test {
+class MemberStatusDb : public testsupport::RootDbTest {
 protected:
-    void SetUp() override {
-        ResetSignIn();
-        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
-        testsupport::PointDbConfigAt(server);
-        root = std::make_unique<TIMRoot>(prompter);
-        root->ConfigureFactories();
-        ASSERT_TRUE(root->ConnectDirectory());
-        root->LoadCurrentAccount();
-    }
     void TearDown() override {
         if (root && root->Directory().Connect())
             root->Directory().Exec().ExecSql("delete from t_user_online where JID = 'liuyang@qinghe.local'");
-        ResetSignIn();
+        RootDbTest::TearDown();
     }
-
-    testsupport::SampleInstall install;
-    testsupport::TestDbServer server;
-    testsupport::ScriptedPrompter prompter;
-    std::unique_ptr<TIMRoot> root;
 };
 
 } // namespace

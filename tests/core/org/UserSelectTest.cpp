@@ -2,6 +2,7 @@
 #include "core/app/TIMRoot.h"
 #include "core/org/UserSelectController.h"
 #include "support/DbTestSupport.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,12 @@ TEST(UserSelect, MemberLinesBecomeAQuotedLowerCaseList) {
 
 namespace {
 
-class UserSelectDb : public ::testing::Test {
+class UserSelectDb : public testsupport::RootDbTest {
 protected:
-    void SetUp() override {
-        ResetSignIn();
-        ASSERT_NO_FATAL_FAILURE(server = testsupport::TestServer());
-        testsupport::PointDbConfigAt(server);
-        root = std::make_unique<TIMRoot>(prompter);
-        root->ConfigureFactories();
-        ASSERT_TRUE(root->ConnectDirectory());
-        root->LoadCurrentAccount();
-    }
     void TearDown() override {
         if (root && root->Directory().Connect())
             root->Directory().Exec().ExecSql("delete from t_user where PID = 9001");
-        ResetSignIn();
+        RootDbTest::TearDown();
     }
 
     std::vector<std::string> Names(const UserSelectController& picker) {
@@ -41,11 +33,6 @@ protected:
             names.push_back(u.UserName);
         return names;
     }
-
-    testsupport::SampleInstall install;
-    testsupport::TestDbServer server;
-    testsupport::ScriptedPrompter prompter;
-    std::unique_ptr<TIMRoot> root;
 };
 
 } // namespace
