@@ -3,16 +3,12 @@
 // the console sends in ModuleAuth, and records every request.
 
 #include "core/integrations/WebLinks.h"
+#include "support/LoopbackAcceptor.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
 #include <pugixml.hpp>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,26 +30,10 @@ public:
     };
 
     FakeSmsProvider(std::string login, std::string password, std::string param1, int pid)
-        : login_(std::move(login)), password_(std::move(password)), param1_(std::move(param1)), pid_(pid) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd_, 8) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~FakeSmsProvider() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        ::close(fd_);
-    }
+        : login_(std::move(login)), password_(std::move(password)), param1_(std::move(param1)), pid_(pid) {}
 
     std::string Endpoint() const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/Service_Zorb3rd.asmx";
+        return "http://127.0.0.1:" + std::to_string(acceptor_.port()) + "/Service_Zorb3rd.asmx";
     }
     // The reply's result text instead of the account check ("" goes back to the check).
     void ReplyWith(const std::string& result) {
@@ -136,82 +116,69 @@ private:
         return "<Result><ReturnCode>10</ReturnCode></Result>";
     }
 
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string data;
-            char buffer[4096];
-            size_t headEnd = std::string::npos;
-            size_t length = 0;
-            while (true) {
-                if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
-                    std::string len = Header(data.substr(0, headEnd + 2), "content-length");
-                    length = len.empty() ? 0 : std::stoul(len);
-                }
-                if (headEnd != std::string::npos && data.size() >= headEnd + 4 + length)
-                    break;
-                ssize_t n = ::read(client, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                data.append(buffer, static_cast<size_t>(n));
+    void Respond(int client) {
+        std::string data;
+        char buffer[4096];
+        size_t headEnd = std::string::npos;
+        size_t length = 0;
+        while (true) {
+            if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+                std::string len = Header(data.substr(0, headEnd + 2), "content-length");
+                length = len.empty() ? 0 : std::stoul(len);
             }
-            if (headEnd == std::string::npos) {
-                ::close(client);
-                continue;
-            }
-            Request r = Parse(data.substr(0, headEnd + 2), data.substr(headEnd + 4, length));
-            std::string status = "200 OK";
-            std::string reply;
-            if (fail_) {
-                status = "500 Internal Server Error";
-                reply = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-                        "<faultcode>soap:Server</faultcode><faultstring>down</faultstring></soap:Fault>"
-                        "</soap:Body></soap:Envelope>";
-            } else {
-                pugi::xml_document doc;
-                pugi::xml_node env = doc.append_child("soap:Envelope");
-                env.append_attribute("xmlns:soap") = "http://schemas.xmlsoap.org/soap/envelope/";
-                pugi::xml_node answer = env.append_child("soap:Body").append_child("ModuleAuthResponse");
-                answer.append_attribute("xmlns") = "http://tempuri.org/";
-                answer.append_child("ModuleAuthResult").text().set(Result(r).c_str());
-                struct Writer : pugi::xml_writer {
-                    std::string out;
-                    void write(const void* data, size_t size) override {
-                        out.append(static_cast<const char*>(data), size);
-                    }
-                } writer;
-                doc.save(writer, "", pugi::format_raw);
-                reply = writer.out;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                requests_.push_back(r);
-            }
-            std::string answer = "HTTP/1.1 " + status +
-                                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                                 std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n" + reply;
-            ssize_t written = ::write(client, answer.data(), answer.size());
-            (void)written;
-            ::close(client);
+            if (headEnd != std::string::npos && data.size() >= headEnd + 4 + length)
+                break;
+            ssize_t n = ::read(client, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            data.append(buffer, static_cast<size_t>(n));
         }
+        if (headEnd == std::string::npos)
+            return;
+        Request r = Parse(data.substr(0, headEnd + 2), data.substr(headEnd + 4, length));
+        std::string status = "200 OK";
+        std::string reply;
+        if (fail_) {
+            status = "500 Internal Server Error";
+            reply = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                    "<faultcode>soap:Server</faultcode><faultstring>down</faultstring></soap:Fault>"
+                    "</soap:Body></soap:Envelope>";
+        } else {
+            pugi::xml_document doc;
+            pugi::xml_node env = doc.append_child("soap:Envelope");
+            env.append_attribute("xmlns:soap") = "http://schemas.xmlsoap.org/soap/envelope/";
+            pugi::xml_node answer = env.append_child("soap:Body").append_child("ModuleAuthResponse");
+            answer.append_attribute("xmlns") = "http://tempuri.org/";
+            answer.append_child("ModuleAuthResult").text().set(Result(r).c_str());
+            struct Writer : pugi::xml_writer {
+                std::string out;
+                void write(const void* data, size_t size) override {
+                    out.append(static_cast<const char*>(data), size);
+                }
+            } writer;
+            doc.save(writer, "", pugi::format_raw);
+            reply = writer.out;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(r);
+        }
+        std::string answer =
+            "HTTP/1.1 " + status +
+            "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(reply.size()) +
+            "\r\nConnection: close\r\n\r\n" + reply;
+        ssize_t written = ::write(client, answer.data(), answer.size());
+        (void)written;
     }
 
     std::string login_, password_, param1_;
     int pid_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
     std::atomic<bool> fail_{false};
     std::mutex mutex_;
     std::string fixedResult_;
     std::vector<Request> requests_;
-    std::thread thread_;
+    LoopbackAcceptor acceptor_{[this](int client) { Respond(client); }};
 };
 
 } // namespace testsupport
