@@ -3,8 +3,11 @@
 #include "DbFixture.h"
 
 #include "core/config/ConfigStore.h"
+#include "core/db/MySqlConnection.h"
+#include "support/LoopbackAcceptor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -223,3 +226,20 @@ TEST_F(StoppedServerTest, ASessionOfAServerWithoutBackslashEscapesGetsThemBack) 
 }
 
 } // namespace
+
+// A server that takes the connection but never greets: the login gives up instead of waiting for
+// ever (without the connect time-out the watchdog would end this test).
+TEST(MySqlConnectTimeoutTest, ASilentServerFailsTheLogin) {
+    testsupport::LoopbackAcceptor silent([](int client) {
+        char buffer[256];
+        while (::read(client, buffer, sizeof buffer) > 0) {
+        }
+    });
+    core::MySqlConnection connection;
+    core::MySqlConnectParams params;
+    params.host = "127.0.0.1";
+    params.port = silent.port();
+    params.user = "root";
+    EXPECT_FALSE(connection.Open(params));
+    EXPECT_FALSE(connection.Connected());
+}
