@@ -206,7 +206,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusLabel()->text(), QString("文件备份完毕......"), 20000);
         QTRY_VERIFY(window->StartButton()->isEnabled());
         QCOMPARE(window->Progress()->value(), window->Progress()->maximum());
-        QVERIFY(!root.BackupManager().Working());
+        QTRY_VERIFY(!root.BackupManager().Working()); // the worker ends after its last notice
         // The log page was told at the end and shows the new backup first.
         page.HandleMessage(core::MSG_SHOW_MAIN_PANEL);
         QCOMPARE(page.BackupList()->topLevelItemCount(), 1);
@@ -268,14 +268,14 @@ private slots:
         prompter.Script({PromptAnswer::No});
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QCOMPARE(prompter.Texts().back(), std::string(p::kFilesOnlyWarning));
-        QVERIFY(!root.RestoreManager().Working());
+        QTRY_VERIFY(!root.RestoreManager().Working());
         QCOMPARE(testsupport::ReadFile(inst.cabinet + "team/plan.txt"), std::string("plan v2"));
 
         prompter.Script({PromptAnswer::Yes});
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(window.StatusLabel()->text(), QString("文件还原完毕......"), 30000);
         QTRY_VERIFY(window.StartButton()->isEnabled());
-        QVERIFY(!root.RestoreManager().Working());
+        QTRY_VERIFY(!root.RestoreManager().Working());
         QCOMPARE(testsupport::ReadFile(inst.cabinet + "team/plan.txt"), std::string("plan v1"));
         QCOMPARE(root.RestoreManager().History().back().backtype, std::string("B类: 全部覆盖已有文件"));
     }
