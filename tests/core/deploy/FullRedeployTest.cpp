@@ -7,6 +7,7 @@
 #include "core/config/IniFile.h"
 #include "core/db/DatabaseAccess.h"
 #include "core/deploy/ServiceGroups.h"
+#include "core/util/TextUtil.h"
 #include "platform/Network.h"
 #include "platform/PlatformTestHelpers.h"
 #include "support/DbTestSupport.h"
@@ -67,9 +68,9 @@ protected:
                               "NimbraMysql \"$(pwd)\" '' '" + platformtest::DemoServiceProgram() + "'";
         ASSERT_EQ(std::system(declare.c_str()), 0);
         // The installer puts the database port into the MySQL template.
-        std::string myIni = ReadFile(App("ConfigModel/mysql/my.ini"));
-        for (size_t at = myIni.find("port=3310"); at != std::string::npos; at = myIni.find("port=3310"))
-            myIni.replace(at, 9, "port=" + server.port);
+        // The test server may itself listen on 3310: the replacement must not be searched again.
+        std::string myIni =
+            core::ReplaceAll(ReadFile(App("ConfigModel/mysql/my.ini")), "port=3310", "port=" + server.port);
         WriteFile(App("ConfigModel/mysql/my.ini"), myIni);
         // A fresh installation: its own defaults and the first-run mark.
         ASSERT_TRUE(core::WriteConfig(core::cfg::FirstTime, "true"));
