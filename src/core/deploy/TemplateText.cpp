@@ -36,7 +36,53 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Pieces of a text being filled: template text, still searched, or a value put in, never searched.
+struct Piece {
+    std::string text;
+    bool value;
+};
+
+// Replaces each occurrence of the word in the template pieces by a value piece.
+void SplitAtWord(std::vector<Piece>& pieces, const std::string& word, const std::string& value) {
+    std::vector<Piece> out;
+    out.reserve(pieces.size());
+    for (Piece& piece : pieces) {
+        if (piece.value) {
+            out.push_back(std::move(piece));
+            continue;
+        }
+        const std::string& t = piece.text;
+        size_t start = 0;
+        size_t i = 0;
+        while (i + word.size() <= t.size()) {
+            if (SameTextIgnoringCase(std::string_view(t).substr(i, word.size()), word)) {
+                if (i > start)
+                    out.push_back({t.substr(start, i - start), false});
+                out.push_back({value, true});
+                i += word.size();
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        if (start < t.size())
+            out.push_back({t.substr(start), false});
+    }
+    pieces = std::move(out);
+}
+
 } // namespace
+
+std::string FillPlaceholders(const std::string& text, const Placeholders& values) {
+    std::vector<Piece> pieces{{text, false}};
+    for (const Placeholder& p : values)
+        if (!p.word.empty())
+            SplitAtWord(pieces, p.word, p.value);
+    std::string out;
+    for (const Piece& piece : pieces)
+        out += piece.text;
+    return out;
+}
 
 bool IsShellScript(const std::string& targetPath) {
     std::string lower = ToLowerAscii(targetPath);
@@ -61,12 +107,11 @@ bool FillTemplate(const std::string& templatePath, const Placeholders& values, b
             joined += "\r\n";
         joined += lines[i];
     }
-    for (const Placeholder& p : values) {
-        if (p.word.empty())
-            continue;
-        joined = ReplaceAllIgnoringCase(joined, p.word, shellScript ? ShellSingleQuoted(p.value) : p.value);
-    }
-    text = std::move(joined);
+    Placeholders quoted = values;
+    if (shellScript)
+        for (Placeholder& p : quoted)
+            p.value = ShellSingleQuoted(p.value);
+    text = FillPlaceholders(joined, quoted);
     return true;
 }
 

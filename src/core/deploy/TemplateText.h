@@ -21,6 +21,12 @@ enum class TargetFolder {
     MustExist        // nothing is written; the write fails
 };
 
+// The text with every placeholder replaced in list order, every occurrence, without regard to case,
+// as if the list were applied one placeholder after another, except that only the text itself is
+// searched: a value already put in is never searched again, so a value that happens to contain a later
+// placeholder's word (a password, a path) goes in as it is.
+std::string FillPlaceholders(const std::string& text, const Placeholders& values);
+
 // The template (GBK, any line ends) as one text of lines joined by CR LF, with every placeholder
 // replaced in list order, every occurrence, without regard to case. Values go in unchanged, except in
 // shell scripts (see IsShellScript): there every value is written for a single-quoted shell word, so

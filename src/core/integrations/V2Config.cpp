@@ -80,8 +80,10 @@ bool ApplyV2Config(const TV2ConfigInfo& info) {
                                  {"meeting_user", info.user},
                                  {"meeting_pwd", info.password},
                                  {"meeting_apisoap", info.apiIp + ":" + info.apiPort}};
-    for (const Placeholder& p : values)
-        text = ReplaceAllIgnoringCase(text, p.word, PhpQuoted(p.value));
+    Placeholders quoted = values;
+    for (Placeholder& p : quoted)
+        p.value = PhpQuoted(p.value);
+    text = FillPlaceholders(text, quoted);
     std::string target = InstallPath(kOutConfigTarget);
     if (!platform::CreateDirectories(platform::ParentDirectory(target)) ||
         !platform::WriteFileAtomic(target, platform::Utf8ToGbk(text)))

@@ -32,8 +32,17 @@ TEST(TemplateText, ReplacesEveryOccurrenceInListOrderWithoutRegardToCase) {
          "IP=10.0.0.1\r\nip2=10.0.0.1;10.0.0.1"},
         // An earlier word that is part of a later one wins.
         {"abc ABC", {{"ab", "X"}, {"abc", "Y"}}, "Xc XC"},
-        // A value holding a later word is replaced again (the order is the rule).
-        {"u=mysql_user", {{"mysql_user", "mysql_psw"}, {"mysql_psw", "secret"}}, "u=secret"},
+        // A value holding a later word goes in as it is: only the template's own text is searched.
+        {"u=mysql_user p=mysql_psw",
+         {{"mysql_user", "mysql_psw"}, {"mysql_psw", "secret"}},
+         "u=mysql_psw p=secret"},
+        {"pwd=ldap_pwd host=ldap_host",
+         {{"ldap_host", "h"}, {"ldap_pwd", "xLDAP_HOSTx"}},
+         "pwd=xLDAP_HOSTx host=h"},
+        // Nor is a word formed by a value and the text around it.
+        {"a=mysql_ip_port", {{"mysql_ip", "mysql"}, {"mysql_port", "9"}}, "a=mysql_port"},
+        // An earlier word inside a later one, not at its start, still wins.
+        {"x=mysql_ip", {{"sql_ip", "S"}, {"mysql_ip", "M"}}, "x=myS"},
         // A missing value becomes the empty text.
         {"[a]\r\nk=apache22_ip\r\n", {{"apache22_ip", ""}}, "[a]\r\nk="},
         {"", {{"x", "y"}}, ""},

@@ -68,6 +68,15 @@ TEST_F(V2Config, QuotesAndBackslashesCannotEndThePhpStrings) {
         << php;
 }
 
+TEST_F(V2Config, AValueNamingALaterPlaceholderGoesInAsEntered) {
+    info.user = "meeting_pwd";
+    info.password = "MEETING_APISOAP";
+    ASSERT_TRUE(core::ApplyV2Config(info));
+    std::string php = ReadFile(App("xampp/htdocs/uc/app/config/outconfig.php"));
+    EXPECT_NE(php.find("['user']     = 'meeting_pwd';"), std::string::npos) << php;
+    EXPECT_NE(php.find("['password'] = 'MEETING_APISOAP';"), std::string::npos) << php;
+}
+
 TEST_F(V2Config, ClientCopiesAreOnlyUpdatedWhenTheyExist) {
     fs::remove(App("xampp/htdocs/uc/www/update/IMServerCfgWlan.inf"));
     ASSERT_TRUE(core::ApplyV2Config(info));
