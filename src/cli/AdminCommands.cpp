@@ -24,9 +24,12 @@ bool PrepareRoot(core::TIMRoot& root) {
     return true;
 }
 
-int RunLogin(const Args& a) {
-    if (a.size() != 2)
+int RunLogin(const Args& words) {
+    if (words.size() != 2)
         return Fail("usage: imcfg login NAME PASSWORD");
+    Args a = words;
+    if (!ResolveSecrets(a, {1}))
+        return 1;
     CliPrompter prompter;
     core::TIMRoot root(prompter);
     if (!PrepareRoot(root))
@@ -44,9 +47,12 @@ bool LettersAndDigitsOnly(const std::string& text) {
     return true;
 }
 
-int RunAdminPassword(const CommandGroup& self, const Args& a) {
-    if (a.size() != 5 || a[0] != "password")
+int RunAdminPassword(const CommandGroup& self, const Args& words) {
+    if (words.size() != 5 || words[0] != "password")
         return Usage(self, false);
+    Args a = words;
+    if (!ResolveSecrets(a, {2, 3, 4}))
+        return 1;
     for (size_t i = 2; i < 5; ++i)
         if (!LettersAndDigitsOnly(a[i]))
             return Fail("注：密码只能为字母或数字，区分大小写。");

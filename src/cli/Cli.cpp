@@ -25,6 +25,27 @@ int Usage(const CommandGroup& group, bool asked) {
     return asked ? 0 : 1;
 }
 
+bool ResolveSecret(std::string& value) {
+    if (value != "-")
+        return true;
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+        Fail("a password given as - is read from standard input, which has no line left");
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    value = line;
+    return true;
+}
+
+bool ResolveSecrets(Args& args, std::initializer_list<size_t> positions) {
+    for (size_t at : positions)
+        if (at < args.size() && !ResolveSecret(args[at]))
+            return false;
+    return true;
+}
+
 bool WantsHelp(const Args& args) {
     for (const auto& a : args)
         if (a == "--help" || a == "-h")

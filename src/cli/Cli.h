@@ -2,6 +2,7 @@
 // The imcfg command table: each command group registers its words, usage and handler.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ int Print(const std::string& text);
 int Fail(const std::string& message);
 // Usage of a group on stdout (for --help) or stderr (for a wrong call); returns 0 or 1.
 int Usage(const CommandGroup& group, bool asked);
+// A password given as "-" is read from the next line of standard input instead, so that it never
+// shows in the process list (a CR before the line end is dropped). Other values stay as they are.
+// False, with the reason on stderr, when standard input has no further line.
+bool ResolveSecret(std::string& value);
+// Resolves the secrets at the given positions of the words, in that order.
+bool ResolveSecrets(Args& args, std::initializer_list<size_t> positions);
+
 // True when the words ask for help ("--help" or "-h" among them).
 bool WantsHelp(const Args& args);
 

@@ -33,7 +33,10 @@ const core::WebPageInfo* FindPage(const std::string& word) {
     return nullptr;
 }
 
-int RunWebUrl(const Args& a) {
+int RunWebUrl(const Args& words) {
+    Args a = words;
+    if (!ResolveSecrets(a, {3}))
+        return 1;
     const core::WebPageInfo* page = FindPage(a[1]);
     if (!page)
         return Fail("unknown web page " + a[1] + " (see imcfg web pages)");
@@ -96,7 +99,10 @@ bool HasYes(const Args& a) {
 }
 
 // Runs one operation of the SMS dialog and reports its message line.
-int RunSmsDialog(const Args& a) {
+int RunSmsDialog(const Args& words) {
+    Args a = words;
+    if (a[0] == "bind" && !ResolveSecrets(a, {2}))
+        return 1;
     CliPrompter prompter(HasYes(a));
     core::TIMRoot root(prompter);
     root.ConfigureFactories();
@@ -151,7 +157,10 @@ const char* kVideoUsage =
     "  video remove [--yes]            deletes v2.ini and blanks the client copies\n"
     "  video reapply                   writes outconfig.php and the client copies again from v2.ini\n";
 
-int RunVideoSet(const Args& a) {
+int RunVideoSet(const Args& words) {
+    Args a = words;
+    if (!ResolveSecrets(a, {6}))
+        return 1;
     CliPrompter prompter;
     core::TIMRoot root(prompter);
     auto manager = core::MakeServiceManager();

@@ -91,7 +91,12 @@ int SaveLdap(const CommandGroup& self, const Args& a, core::TIMRoot& root, Servi
     for (auto& [option, field] : texts)
         if (o.count(option))
             *field = o[option];
-    if (o.count("--password-file")) {
+    if (o.count("--password-file") && o["--password-file"] == "-") {
+        std::string password = "-";
+        if (!ResolveSecret(password))
+            return 1;
+        v.entries.adminPassword = password;
+    } else if (o.count("--password-file")) {
         std::ifstream file(o["--password-file"], std::ios::binary);
         if (!file)
             return Fail("cannot read " + o["--password-file"]);
@@ -273,16 +278,16 @@ int RunIpc(const CommandGroup& self, const Args& a) {
 } // namespace
 
 void RegisterLdapCommands(std::vector<CommandGroup>& groups) {
-    AddGroup(
-        groups, "ldap",
-        "  ldap show\n"
-        "  ldap save [--auth on|off] [--server HOST] [--port PORT] [--basedn DN] [--filter FILTER]\n"
-        "            [--userdn DN] [--password-file FILE] [--secure on|off] [--hour 0-23] [--auto on|off]\n"
-        "  ldap columns [KEY=ATTRIBUTE ...]\n"
-        "  ldap fields\n"
-        "  ldap test\n"
-        "  ldap sync --admin LOGIN [--yes]\n",
-        RunLdap);
+    AddGroup(groups, "ldap",
+             "  ldap show\n"
+             "  ldap save [--auth on|off] [--server HOST] [--port PORT] [--basedn DN] [--filter FILTER]\n"
+             "            [--userdn DN] [--password-file FILE|-] [--secure on|off] [--hour 0-23]\n"
+             "            [--auto on|off]\n"
+             "  ldap columns [KEY=ATTRIBUTE ...]\n"
+             "  ldap fields\n"
+             "  ldap test\n"
+             "  ldap sync --admin LOGIN [--yes]\n",
+             RunLdap);
     AddGroup(groups, "msgmonitor", "  msgmonitor status|on|off\n", RunMonitor);
     AddGroup(groups, "ipc", "  ipc send --code CODE [--payload TEXT] [--sender HANDLE]\n", RunIpc);
 }

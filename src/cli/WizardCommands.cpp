@@ -72,6 +72,8 @@ int RunWizard(const CommandGroup& self, const Args& a) {
         f.ip = o["db-ip"];
         f.port = o["db-port"];
         f.user = o["db-user"];
+        if (!ResolveSecret(o["db-password"]))
+            return 1;
         f.password = o["db-password"];
         if (!wizard.SaveAndConnectDatabase())
             return Fail("the database step did not complete");
@@ -221,7 +223,10 @@ int RunFilePath(const CommandGroup& self, const Args& a) {
     return Print("ok");
 }
 
-int RunDbSettings(const Args& a) {
+int RunDbSettings(const Args& words) {
+    Args a = words;
+    if (!ResolveSecrets(a, {4}))
+        return 1;
     CliPrompter prompter;
     core::TIMRoot root(prompter);
     root.ConfigureFactories();

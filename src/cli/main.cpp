@@ -13,7 +13,8 @@ void PrintOverview(std::ostream& out, const std::vector<cli::CommandGroup>& grou
            "commands:\n";
     for (const auto& g : groups)
         out << g.usage;
-    out << "Every command takes --help.\n";
+    out << "Every command takes --help. A PASSWORD given as - is read from the next line of standard\n"
+           "input, so that it does not show in the process list.\n";
 }
 
 } // namespace

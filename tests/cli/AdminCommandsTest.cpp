@@ -47,6 +47,25 @@ TEST_F(ImcfgAdmin, LoginPrintsOkOrTheSignInMessage) {
     }
 }
 
+TEST_F(ImcfgAdmin, PasswordsGivenAsADashComeFromStandardInputInTheirOrder) {
+    auto in = RunImcfg({"--root", root, "login", "admin", "-"}, "tulip482\r\n");
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_EQ(in.out, "ok\n");
+    auto wrong = RunImcfg({"--root", root, "login", "admin", "-"}, "nope\n");
+    EXPECT_EQ(wrong.err, "imcfg: 密码不正确\n");
+    auto none = RunImcfg({"--root", root, "login", "admin", "-"}, "");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("standard input"), std::string::npos) << none.err;
+
+    // Old from the command line, new and confirmation from two lines of input.
+    auto change =
+        RunImcfg({"--root", root, "admin", "password", "admin", "tulip482", "-", "-"}, "Zz9\nZz9\n");
+    EXPECT_EQ(change.exitCode, 0) << change.err;
+    EXPECT_EQ(RunImcfg({"--root", root, "login", "admin", "Zz9"}).out, "ok\n");
+    auto mismatch = RunImcfg({"--root", root, "admin", "password", "admin", "-", "-", "-"}, "Zz9\nA1\nB1\n");
+    EXPECT_EQ(mismatch.err, "imcfg: 两次输入的新密码不一致\n");
+}
+
 TEST_F(ImcfgAdmin, PasswordChangeChecksInTheDialogsOrder) {
     struct Case {
         std::vector<std::string> args;

@@ -60,12 +60,15 @@ protected:
 
     std::string Exec(const std::string& command) const { return "ip netns exec " + name_ + " " + command; }
 
-    CommandResult Imcfg(const std::vector<std::string>& args) const {
+    // Runs imcfg in the namespace with the input as its standard input.
+    CommandResult Imcfg(const std::vector<std::string>& args, const std::string& input = "") const {
         std::string command = Exec(Quote(IMCFG_CLI)) + " --root " + Quote(install_.appServer());
         for (const auto& a : args)
             command += " " + Quote(a);
         TempDir out;
-        command += " > " + Quote(out.path() + "out") + " 2> " + Quote(out.path() + "err");
+        WriteFile(out.path() + "in", input);
+        command += " < " + Quote(out.path() + "in") + " > " + Quote(out.path() + "out") + " 2> " +
+                   Quote(out.path() + "err");
         CommandResult r;
         int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -173,9 +176,10 @@ TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("系统不接受此IP：127.0.0.1,请重新输入！"), std::string::npos) << refused.err;
 
-    auto r =
-        Imcfg({"wizard", "--db", "existing", "--db-ip", kAddress, "--db-port", "3310", "--db-user", "root",
-               "--db-password", "mabrel735946", "--address", kAddress, "--folder", store_.path()});
+    // The password comes from standard input, out of the process list.
+    auto r = Imcfg({"wizard", "--db", "existing", "--db-ip", kAddress, "--db-port", "3310", "--db-user",
+                    "root", "--db-password", "-", "--address", kAddress, "--folder", store_.path()},
+                   "mabrel735946\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     ExpectConfigured();
 
@@ -185,7 +189,7 @@ TEST_F(WizardInNamespace, ExistingDatabaseIsInitialisedAndCompletes) {
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_NE(wrong.err.find("数据库连接错误，保存失败！"), std::string::npos) << wrong.err;
     EXPECT_EQ(core::ReadConfig(core::cfg::DbPsw), "stale");
-    auto saved = Imcfg({"db", "settings", kAddress, "3310", "root", "mabrel735946"});
+    auto saved = Imcfg({"db", "settings", kAddress, "3310", "root", "-"}, "mabrel735946\n");
     ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
     EXPECT_EQ(core::ReadConfig(core::cfg::DbPsw), "mabrel735946");
     EXPECT_EQ(Imcfg({"service", "status", "NimbraFileArkServer"}).out, "running\n");

@@ -61,13 +61,20 @@ std::string Gbk(const std::string& utf8) {
     return platform::Utf8ToGbk(utf8);
 }
 
-CommandResult RunImcfg(const std::vector<std::string>& args) {
+namespace {
+
+CommandResult Run(const std::vector<std::string>& args, const std::string* input) {
     // Output goes to files so that a large output on both streams cannot block the child.
     TempDir io;
     std::string outPath = io.path() + "out";
     std::string errPath = io.path() + "err";
+    std::string inPath = io.path() + "in";
+    if (input)
+        WriteFile(inPath, *input);
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (input && !std::freopen(inPath.c_str(), "r", stdin))
+            ::_exit(127);
         std::FILE* out = std::freopen(outPath.c_str(), "w", stdout);
         std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
         if (!out || !err)
@@ -89,6 +96,16 @@ CommandResult RunImcfg(const std::vector<std::string>& args) {
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
+}
+
+} // namespace
+
+CommandResult RunImcfg(const std::vector<std::string>& args) {
+    return Run(args, nullptr);
+}
+
+CommandResult RunImcfg(const std::vector<std::string>& args, const std::string& input) {
+    return Run(args, &input);
 }
 
 } // namespace testsupport

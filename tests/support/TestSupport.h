@@ -50,5 +50,7 @@ struct CommandResult {
 };
 // Runs imcfg with the arguments (no shell involved) and collects its output.
 CommandResult RunImcfg(const std::vector<std::string>& args);
+// The same with the given bytes as its standard input.
+CommandResult RunImcfg(const std::vector<std::string>& args, const std::string& input);
 
 } // namespace testsupport
