@@ -3,6 +3,7 @@
 #include "core/app/ProcessState.h"
 #include "core/app/ProductTexts.h"
 #include "core/app/TIMRoot.h"
+#include "core/backup/BackupPageTexts.h"
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
 #include "core/util/TextUtil.h"
@@ -219,6 +220,13 @@ void MainWindowController::HideGuideAndShowStatus() {
 bool MainWindowController::ConfirmClose() {
     if (root_.Busy())
         return false;
+    // The end of the program would wait for a running backup or restore with no window left to show
+    // its progress and messages (a box it raises could then never be answered): refused as the
+    // operation's own window refuses to close.
+    if (root_.BackupManager().Working() || root_.RestoreManager().Working()) {
+        root_.GetPrompter().Warning(backup_page_texts::kBusy);
+        return false;
+    }
     return root_.GetPrompter().Ask("提示", FormatText(kExitQuestionFormat, {root_.ProductTitle()}),
                                    PromptButtons::OkCancel, PromptAnswer::Cancel);
 }

@@ -3,6 +3,7 @@
 
 #include "core/app/Navigation.h"
 
+#include <functional>
 #include <string>
 
 namespace core {
@@ -58,6 +59,9 @@ public:
     virtual void RaiseToolWindows() = 0;
     // Opens an address with the desktop's web browser.
     virtual void OpenUrl(const std::string& url) = 0;
+    // Runs the call on the user-interface thread: at once when called there, otherwise queued. The
+    // workers end their operations through this. Without threads of its own, an interface runs it.
+    virtual void RunOnUiThread(std::function<void()> call) { call(); }
 };
 
 } // namespace core

@@ -23,11 +23,13 @@ TIMRoot::TIMRoot(Prompter& prompter) : prompter_(prompter) {
     branding_->LoadBranding();
     // The backup and restore workers end their operations through these; the page calls reach the
     // user interface on its own thread.
+    // When the operation's window is gone they run on the worker, so each one passes through
+    // OnUiThread.
     BackupHooks hooks;
-    hooks.notifyLogPage = [this] { NotifyBackupRestorePage(); };
-    hooks.refreshStatusPage = [this] { RefreshStatusPage(); };
-    hooks.closeWebOrganisationPage = [this] { CloseWebOrganisationPage(); };
-    hooks.reloadWebAttributeGroup = [this] { ReloadWebAttributeGroupPage(); };
+    hooks.notifyLogPage = [this] { OnUiThread([this] { NotifyBackupRestorePage(); }); };
+    hooks.refreshStatusPage = [this] { OnUiThread([this] { RefreshStatusPage(); }); };
+    hooks.closeWebOrganisationPage = [this] { OnUiThread([this] { CloseWebOrganisationPage(); }); };
+    hooks.reloadWebAttributeGroup = [this] { OnUiThread([this] { ReloadWebAttributeGroupPage(); }); };
     hooks.refreshOrganisation = [] {
         DatabaseAccess db;
         db.ConfigureFactories();
@@ -108,6 +110,13 @@ void TIMRoot::GuideFinished() {
 void TIMRoot::UpdateEnterpriseButton() {
     if (ui_)
         ui_->SetEnterpriseSaveCaption(GuideMode() ? "下一步" : "保存");
+}
+
+void TIMRoot::OnUiThread(std::function<void()> call) {
+    if (ui_)
+        ui_->RunOnUiThread(std::move(call));
+    else
+        call();
 }
 
 void TIMRoot::RefreshStatusPage() {

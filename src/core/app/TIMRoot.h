@@ -74,6 +74,8 @@ public:
     void CloseWebOrganisationPage();
     void ReloadWebAttributeGroupPage();
     void NotifyBackupRestorePage();
+    // Runs the call on the user-interface thread (see RootUi::RunOnUiThread); at once without one.
+    void OnUiThread(std::function<void()> call);
     void DropStatusPageFocus();
     void RaiseToolWindows();
     void SignOut();

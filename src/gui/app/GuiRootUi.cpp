@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
 
 namespace gui {
@@ -81,6 +82,13 @@ void GuiRootUi::ShowToolWindow(core::ToolWindowId window) {
     slot->show();
     slot->raise();
     slot->activateWindow();
+}
+
+void GuiRootUi::RunOnUiThread(std::function<void()> call) {
+    if (QThread::currentThread() == window_.thread())
+        call();
+    else
+        QMetaObject::invokeMethod(&window_, std::move(call), Qt::QueuedConnection);
 }
 
 void GuiRootUi::PostToMainWindow(int message, int wParam) {

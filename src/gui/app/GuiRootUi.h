@@ -33,6 +33,7 @@ public:
     void SetEnterpriseSaveCaption(const std::string& caption) override;
     void RaiseToolWindows() override;
     void OpenUrl(const std::string& url) override;
+    void RunOnUiThread(std::function<void()> call) override;
 
     QWidget* Page(core::PageId page) const;
     // How many times each dialog was opened (the tests look at this).

@@ -1,13 +1,18 @@
 #include "core/app/MainWindowController.h"
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
+#include "core/backup/BackupDescriptor.h"
 #include "core/config/ConfigStore.h"
 #include "platform/Files.h"
 #include "support/FakeRootUi.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using namespace core;
 using testsupport::SampleInstall;
@@ -34,6 +39,43 @@ protected:
     testsupport::FakeRootUi ui;
     std::unique_ptr<TIMRoot> root;
     std::unique_ptr<MainWindowController> controller;
+};
+
+// Holds a box raised on another thread (a backup worker) until released; the boxes of the test's own
+// thread are answered at once, OK for questions.
+class GatePrompter : public Prompter {
+public:
+    PromptAnswer Show(const PromptRequest& request) override {
+        std::unique_lock lock(mutex_);
+        texts_.push_back(request.text);
+        if (std::this_thread::get_id() != owner_) {
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        }
+        return request.buttons == PromptButtons::OkCancel ? PromptAnswer::Ok : PromptAnswer::Yes;
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_ > 0; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> texts_;
+    int held_ = 0;
+    bool released_ = false;
 };
 
 } // namespace
@@ -170,4 +212,39 @@ TEST_F(MainWindowControllerTest, PasswordItemHiddenWithoutPwdDbAndDownloadLinkNe
 TEST_F(MainWindowControllerTest, RootKnowsTheIMServerFolderBesideTheInstallation) {
     EXPECT_EQ(root->InstallFolder(), install.appServer());
     EXPECT_EQ(root->IMServerFolder(), install.root() + "NimbraIMServer/");
+}
+
+TEST_F(MainWindowControllerTest, ClosingIsRefusedWhileABackupOrRestoreWorkerRuns) {
+    testsupport::TempDir damaged;
+    ASSERT_TRUE(WriteDescriptorNumber(damaged.path(), "BackupType", 7));
+    struct Case {
+        const char* name;
+        std::function<void(TIMRoot&)> start; // starts a worker that raises a box and waits for it
+        std::function<void(TIMRoot&)> wait;
+    } cases[] = {
+        // The database answers nowhere: the backup size calculation warns.
+        {"backup", [](TIMRoot& r) { r.BackupManager().StartCalculate(); },
+         [](TIMRoot& r) { r.BackupManager().WaitForWorkers(); }},
+        // A backup of an unknown type: the restore size calculation reports it damaged.
+        {"restore",
+         [&](TIMRoot& r) {
+             r.RestoreManager().SetChosenFolder(damaged.path());
+             r.RestoreManager().StartCalculate();
+         },
+         [](TIMRoot& r) { r.RestoreManager().WaitForWorkers(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GatePrompter gate;
+        TIMRoot busyRoot(gate);
+        MainWindowController window(busyRoot);
+        c.start(busyRoot);
+        gate.WaitUntilHeld();
+        EXPECT_FALSE(window.ConfirmClose());
+        EXPECT_EQ(gate.Texts().back(), "您正在执行任务，不允许退出！");
+        gate.Release();
+        c.wait(busyRoot);
+        EXPECT_TRUE(window.ConfirmClose());
+        EXPECT_EQ(gate.Texts().back(), "您确认退出Velto服务器管理中心?");
+    }
 }

@@ -17,7 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <thread>
 
 using namespace core;
 
@@ -132,6 +135,19 @@ private slots:
         c.window->HandleMessage(MSG_CLOSE_MAIN_FORM, 0);
         QVERIFY(!c.window->isVisible());
         QCOMPARE(closed.count(), 1);
+    }
+
+    void callsFromAWorkerRunOnTheUserInterfaceThread() {
+        Console c(false);
+        QThread* ranOn = nullptr;
+        c.root->OnUiThread([&ranOn] { ranOn = QThread::currentThread(); });
+        QCOMPARE(ranOn, QThread::currentThread()); // on the interface's own thread: at once
+        ranOn = nullptr;
+        std::thread worker(
+            [&c, &ranOn] { c.root->OnUiThread([&ranOn] { ranOn = QThread::currentThread(); }); });
+        worker.join();
+        QCOMPARE(ranOn, static_cast<QThread*>(nullptr)); // queued, not run on the worker
+        QTRY_COMPARE(ranOn, QThread::currentThread());
     }
 
     void aSecondInstanceBringsTheFirstForwardWithoutASecondLoad() {
