@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace ldapprovider {
 namespace {
@@ -55,6 +56,17 @@ public:
     }
 
     long long LastId() const { return static_cast<long long>(mysql_insert_id(db_.get())); }
+
+    // The rows the last statement changed.
+    long long Affected() const { return static_cast<long long>(mysql_affected_rows(db_.get())); }
+
+    // "'a', 'b', ..." for an SQL list; `values` must not be empty.
+    std::string QuoteList(const std::set<std::string>& values) const {
+        std::string list;
+        for (const std::string& value : values)
+            list += (list.empty() ? "" : ", ") + Quote(value);
+        return list;
+    }
 
 private:
     std::unique_ptr<MYSQL, MysqlCloser> db_;
@@ -135,9 +147,24 @@ private:
     std::map<std::string, Department> known_;
 };
 
+// Marks deleted the enterprise's users that an earlier run wrote and that the directory no longer holds.
+// The logins are compared by the database, as the people are matched to their users.
+bool RemoveDeparted(Connection& db, const std::string& account, const std::set<std::string>& earlier,
+                    const std::set<std::string>& inDirectory, SyncReport& report, std::string& error) {
+    if (earlier.empty())
+        return true;
+    if (!db.Exec("update t_user set IsDelete = 1 where AccountID = " + account +
+                     " and superadmin = 0 and IsDelete = 0 and LoginName in (" + db.QuoteList(earlier) +
+                     ") and LoginName not in (" + db.QuoteList(inDirectory) + ")",
+                 error))
+        return false;
+    report.removed = static_cast<int>(db.Affected());
+    return true;
+}
+
 bool Run(Connection& db, const DatabaseSettings& settings, const DirectorySettings& directory,
-         const DirectoryContent& content, const std::string& adminAccount, SyncReport& report,
-         std::string& error) {
+         const DirectoryContent& content, const std::string& adminAccount, const SyncedLogins& previous,
+         SyncReport& report, std::string& error) {
     std::vector<std::string> row;
     if (!db.FirstRow("select AccountID from t_user where LoginName = " + db.Quote(adminAccount) +
                          " and superadmin = 1 and IsDelete = 0 limit 1",
@@ -163,10 +190,13 @@ bool Run(Connection& db, const DatabaseSettings& settings, const DirectorySettin
         if (!departments.Ensure(path, d, error))
             return false;
 
+    std::set<std::string> inDirectory;
+    std::set<std::string> written;
     for (const DirectoryPerson& person : content.people) {
         std::string login = Attribute(person, directory, "loginname", "uid");
         if (login.empty())
             continue;
+        inDirectory.insert(login);
         std::string name = Attribute(person, directory, "username", "cn");
         if (name.empty())
             name = login;
@@ -213,9 +243,24 @@ bool Run(Connection& db, const DatabaseSettings& settings, const DirectorySettin
                     "Tel = values(Tel), Mobile = values(Mobile), Email = values(Email)",
                 error))
             return false;
+        written.insert(login);
         ++report.users;
     }
     report.departments = static_cast<int>(departments.Count());
+
+    report.account = account;
+    auto earlier = previous.find(account);
+    if (inDirectory.empty()) {
+        // No people at all is rather a wrong filter or base than an empty organisation: nobody is
+        // removed, and the logins of the earlier runs stay remembered.
+        if (earlier != previous.end())
+            report.synced = earlier->second;
+    } else {
+        if (earlier != previous.end() &&
+            !RemoveDeparted(db, account, earlier->second, inDirectory, report, error))
+            return false;
+        report.synced = written;
+    }
     return db.Exec(
         "update t_enterprise set OrganizeVersion = OrganizeVersion + 1 where AccountID = " + account, error);
 }
@@ -223,7 +268,8 @@ bool Run(Connection& db, const DatabaseSettings& settings, const DirectorySettin
 } // namespace
 
 bool WriteOrganisation(const DatabaseSettings& settings, const DirectorySettings& directory,
-                       const DirectoryContent& content, const std::string& adminAccount, SyncReport& report) {
+                       const DirectoryContent& content, const std::string& adminAccount,
+                       const SyncedLogins& previous, SyncReport& report) {
     MYSQL* raw = mysql_init(nullptr);
     if (!raw) {
         report.message = "out of memory";
@@ -243,15 +289,15 @@ bool WriteOrganisation(const DatabaseSettings& settings, const DirectorySettings
         report.message = error;
         return false;
     }
-    if (!Run(db, settings, directory, content, adminAccount, report, error)) {
+    if (!Run(db, settings, directory, content, adminAccount, previous, report, error)) {
         db.Exec("rollback", error);
+        report = SyncReport{};
         report.message = error.empty() ? "the synchronisation failed" : error;
-        report.departments = report.users = 0;
         return false;
     }
     if (!db.Exec("commit", error)) {
+        report = SyncReport{};
         report.message = error;
-        report.departments = report.users = 0;
         return false;
     }
     return true;

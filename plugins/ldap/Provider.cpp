@@ -31,6 +31,30 @@ std::mutex& ScheduleLock() {
     return lock;
 }
 
+// Held from reading ldapsynced.lst to writing it back, so that the runs of one process do not lose
+// each other's logins.
+std::mutex& SyncedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Writes the directory's content and, once the transaction committed, the logins now synchronised.
+bool WriteAndRemember(const std::string& folder, const DatabaseSettings& database,
+                      const DirectorySettings& directory, const DirectoryContent& content,
+                      const std::string& account, SyncReport& report) {
+    std::lock_guard guard(SyncedLock());
+    SyncedLogins synced = ReadSyncedLogins(folder);
+    if (!WriteOrganisation(database, directory, content, account, synced, report))
+        return false;
+    if (synced[report.account] != report.synced) {
+        synced[report.account] = report.synced;
+        if (!WriteSyncedLogins(folder, synced))
+            report.message = "ldapsynced.lst cannot be written: the users synchronised now are not removed "
+                             "when they leave the directory";
+    }
+    return true;
+}
+
 // One synchronisation from the settings beside the plug-in; the report tells the outcome.
 bool SynchroniseOnce(const std::string& folder, const std::string& account, SyncReport& report) {
     DirectorySettings directory;
@@ -42,12 +66,16 @@ bool SynchroniseOnce(const std::string& folder, const std::string& account, Sync
         error = "no administrator account was given";
     else if (ReadDirectorySettings(folder, directory, error) &&
              ReadDatabaseSettings(folder, database, error) && ReadDirectory(directory, content, error))
-        ok = WriteOrganisation(database, directory, content, account, report);
+        ok = WriteAndRemember(folder, database, directory, content, account, report);
     if (!ok && report.message.empty())
         report.message = error;
     if (ok) {
+        std::string warning = report.message;
         report.message = "synchronised " + std::to_string(report.departments) + " departments and " +
-                         std::to_string(report.users) + " users";
+                         std::to_string(report.users) + " users, " + std::to_string(report.removed) +
+                         " removed";
+        if (!warning.empty())
+            report.message += "; " + warning;
         // The automatic synchronisation runs on behalf of the last administrator who succeeded.
         WriteSyncAccount(folder, account);
     }

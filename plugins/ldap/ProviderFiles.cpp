@@ -191,4 +191,31 @@ bool WriteSyncAccount(const std::string& folder, const std::string& account) {
     return WriteWhole(folder + "ldapsync.account", account + "\n");
 }
 
+SyncedLogins ReadSyncedLogins(const std::string& folder) {
+    SyncedLogins logins;
+    std::ifstream in(folder + "ldapsynced.lst", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t tab = line.find('\t');
+        if (tab == 0 || tab == std::string::npos || tab + 1 == line.size())
+            continue;
+        std::string account = line.substr(0, tab);
+        if (account.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        logins[account].insert(line.substr(tab + 1));
+    }
+    return logins;
+}
+
+bool WriteSyncedLogins(const std::string& folder, const SyncedLogins& logins) {
+    std::string text;
+    for (const auto& [account, names] : logins)
+        for (const std::string& login : names)
+            if (!login.empty() && login.find_first_of("\r\n") == std::string::npos)
+                text += account + '\t' + login + '\n';
+    return WriteWhole(folder + "ldapsynced.lst", text);
+}
+
 } // namespace ldapprovider

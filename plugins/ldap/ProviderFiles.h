@@ -1,8 +1,9 @@
 #pragma once
 // The files the LDAP provider reads: ldap.ini beside it, the suite's DBConfig.db and IMConfigMgr.ini one
-// folder up, and its own schedule file ldapsync.ini.
+// folder up, its own schedule file ldapsync.ini and its record of synchronised logins ldapsynced.lst.
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace ldapprovider {
@@ -53,5 +54,13 @@ bool WriteScheduleState(const std::string& folder, const ScheduleState& state);
 // synchronisation (ldapsync.account, the login name as it was given).
 std::string ReadSyncAccount(const std::string& folder);
 bool WriteSyncAccount(const std::string& folder, const std::string& account);
+
+// The login names the provider wrote (created or updated) in its last synchronisation of each enterprise
+// that found people in the directory: the users it may mark deleted once they leave the directory.
+// ldapsynced.lst, UTF-8, one login a line as "<AccountID><TAB><login name>" in byte order; a missing file
+// means no login was synchronised yet. Login names holding a line break are not kept.
+using SyncedLogins = std::map<std::string, std::set<std::string>>; // AccountID -> login names
+SyncedLogins ReadSyncedLogins(const std::string& folder);
+bool WriteSyncedLogins(const std::string& folder, const SyncedLogins& logins);
 
 } // namespace ldapprovider

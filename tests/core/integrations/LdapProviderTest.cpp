@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/SlapdServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
@@ -33,14 +34,15 @@ std::string InstallProvider(const SampleInstall& install) {
     return target;
 }
 
-void PointLdapIniAt(const SlapdServer& slapd, const std::string& password) {
-    core::TLDAPInfo info{"127.0.0.1",
-                         std::to_string(slapd.Port()),
-                         SlapdServer::kSuffix,
-                         "(objectClass=inetOrgPerson)",
-                         SlapdServer::kAdminDn,
-                         password,
-                         false};
+void PointLdapIniAt(const SlapdServer& slapd, const std::string& password,
+                    const std::string& filter = "(objectClass=inetOrgPerson)") {
+    core::TLDAPInfo info;
+    info.server = "127.0.0.1";
+    info.port = std::to_string(slapd.Port());
+    info.baseDn = SlapdServer::kSuffix;
+    info.filter = filter;
+    info.adminDn = SlapdServer::kAdminDn;
+    info.adminPassword = password;
     ASSERT_TRUE(core::WriteLdapIni(info, true));
 }
 
@@ -143,6 +145,33 @@ protected:
 
     std::string Db(const std::string& sql) { return Value(database_.Server(), sql); }
 
+    struct Outcome {
+        bool ok = false;
+        std::string message;
+        int departments = 0;
+        int users = 0;
+    };
+    // One synchronisation started as the console does, waited for to its end.
+    Outcome Sync(const std::string& account = "admin") {
+        Outcome outcome;
+        size_t before = completion_.outcomes.size();
+        if (!library_.StartSync(account) || !completion_.WaitFor(before + 1)) {
+            outcome.message = "the synchronisation did not end";
+            return outcome;
+        }
+        outcome.ok = completion_.outcomes.back();
+        library_.WaitForSync(outcome.message, outcome.departments, outcome.users);
+        return outcome;
+    }
+
+    // The IsDelete flag of each user of the sample enterprise, as "login=flag ..." in login order.
+    std::string DeleteFlags() {
+        return Db("select group_concat(concat(LoginName, '=', IsDelete) order by LoginName separator ' ') "
+                  "from t_user where AccountID = 1");
+    }
+
+    std::string SyncedFile() const { return install_.appServer() + "LDAP/ldapsynced.lst"; }
+
     SampleInstall install_;
     PrivateDbServer database_;
     SlapdServer slapd_{SampleDirectory()};
@@ -238,6 +267,161 @@ TEST_F(LdapSynchronisation, ThePageStartsTheRunAndItsCompletionReloadsTheButton)
     EXPECT_EQ(prompter.Texts().back(), "LDAP同步成功");
     EXPECT_EQ(Db("select UserName from t_user where LoginName = 'liming'"), "李明");
     core::CurrentSignIn() = core::SignInState{};
+}
+
+// The sample directory without the people of the given uids.
+std::vector<LdapEntry> DirectoryWithout(const std::vector<std::string>& uids) {
+    std::vector<LdapEntry> entries = SampleDirectory();
+    std::erase_if(entries, [&](const LdapEntry& e) {
+        return std::any_of(uids.begin(), uids.end(),
+                           [&](const std::string& uid) { return e.dn.starts_with("uid=" + uid + ","); });
+    });
+    return entries;
+}
+
+// ldapsynced.lst after a run of the whole sample directory.
+const char* const kFirstRun = "1\tchenjing\n1\tliming\n1\twangfang\n1\tzhoujie\n";
+
+struct LeavingCase {
+    const char* name;
+    std::vector<std::string> gone; // people no longer in the directory at the second run
+    const char* filter;            // the second run's filter
+    int users;                     // people written by the second run
+    int removed;
+    const char* flags;  // DeleteFlags() after the second run
+    const char* synced; // ldapsynced.lst after the second run
+};
+
+// Before: admin (super administrator), zhangwei, lina, wangfang and zhaolei active, liuyang deleted by
+// hand; the first run adds chenjing, liming and zhoujie and takes wangfang over.
+const LeavingCase kLeavingCases[] = {
+    {"OnePersonLeft",
+     {"zhoujie"},
+     "(objectClass=inetOrgPerson)",
+     3,
+     1,
+     "admin=0 chenjing=0 liming=0 lina=0 liuyang=1 wangfang=0 zhangwei=0 zhaolei=0 zhoujie=1",
+     "1\tchenjing\n1\tliming\n1\twangfang\n"},
+    {"AMemberTakenOverLeft",
+     {"wangfang", "liming"},
+     "(objectClass=inetOrgPerson)",
+     2,
+     2,
+     "admin=0 chenjing=0 liming=1 lina=0 liuyang=1 wangfang=1 zhangwei=0 zhaolei=0 zhoujie=0",
+     "1\tchenjing\n1\tzhoujie\n"},
+    {"OnlyTheUnitsAreLeft",
+     {"liming", "wangfang", "chenjing", "zhoujie"},
+     "(objectClass=inetOrgPerson)",
+     0,
+     0,
+     "admin=0 chenjing=0 liming=0 lina=0 liuyang=1 wangfang=0 zhangwei=0 zhaolei=0 zhoujie=0",
+     kFirstRun},
+    {"TheFilterFindsNobody",
+     {},
+     "(uid=nobody-by-that-name)",
+     0,
+     0,
+     "admin=0 chenjing=0 liming=0 lina=0 liuyang=1 wangfang=0 zhangwei=0 zhaolei=0 zhoujie=0",
+     kFirstRun},
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Leavers : public LdapSynchronisation, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(Leavers, OnlyTheSynchronisedWhoLeftAreMarkedDeleted) {
+    const LeavingCase& c = GetParam();
+    std::string version = Db("select OrganizeVersion from t_enterprise where AccountID = 1");
+    Outcome first = Sync();
+    ASSERT_TRUE(first.ok) << first.message;
+    EXPECT_EQ(first.message, "synchronised 5 departments and 4 users, 0 removed");
+    EXPECT_EQ(ReadFile(SyncedFile()), kFirstRun);
+
+    SlapdServer later(DirectoryWithout(c.gone));
+    ASSERT_TRUE(later.Started()) << later.Error();
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(later, SlapdServer::kAdminPassword, c.filter));
+    Outcome second = Sync();
+    ASSERT_TRUE(second.ok) << second.message;
+    EXPECT_EQ(second.departments, 5);
+    EXPECT_EQ(second.users, c.users);
+    EXPECT_EQ(second.message, "synchronised 5 departments and " + std::to_string(c.users) + " users, " +
+                                  std::to_string(c.removed) + " removed");
+    EXPECT_EQ(DeleteFlags(), c.flags);
+    // Marked deleted, never removed.
+    EXPECT_EQ(
+        Db("select count(*) from t_user where LoginName in ('liming', 'wangfang', 'chenjing', 'zhoujie')"),
+        "4");
+    EXPECT_EQ(std::stoi(Db("select OrganizeVersion from t_enterprise where AccountID = 1")),
+              std::stoi(version) + 2);
+    EXPECT_EQ(ReadFile(SyncedFile()), c.synced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ldap, Leavers, ::testing::ValuesIn(kLeavingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LdapSynchronisation, APersonWhoComesBackIsActiveAgain) {
+    ASSERT_TRUE(Sync().ok);
+    {
+        SlapdServer without(DirectoryWithout({"liming"}));
+        ASSERT_TRUE(without.Started()) << without.Error();
+        ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(without, SlapdServer::kAdminPassword));
+        Outcome gone = Sync();
+        ASSERT_TRUE(gone.ok) << gone.message;
+        EXPECT_EQ(gone.message, "synchronised 5 departments and 3 users, 1 removed");
+        ASSERT_EQ(Db("select IsDelete from t_user where LoginName = 'liming'"), "1");
+        EXPECT_EQ(ReadFile(SyncedFile()).find("\tliming\n"), std::string::npos);
+    }
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(slapd_, SlapdServer::kAdminPassword));
+    Outcome back = Sync();
+    ASSERT_TRUE(back.ok) << back.message;
+    EXPECT_EQ(back.message, "synchronised 5 departments and 4 users, 0 removed");
+    EXPECT_EQ(Db("select concat(IsDelete, '|', UserName) from t_user where LoginName = 'liming'"), "0|李明");
+    EXPECT_EQ(Db("select count(*) from t_user where LoginName = 'liming'"), "1");
+    EXPECT_NE(ReadFile(SyncedFile()).find("1\tliming\n"), std::string::npos);
+}
+
+TEST_F(LdapSynchronisation, AFailedRunNeitherRemovesNorForgetsAnybody) {
+    ASSERT_TRUE(Sync().ok);
+    std::string remembered = ReadFile(SyncedFile());
+    ASSERT_FALSE(remembered.empty());
+    SlapdServer without(DirectoryWithout({"zhoujie"}));
+    ASSERT_TRUE(without.Started()) << without.Error();
+
+    struct Failure {
+        const char* name;
+        const char* account;
+        const char* password;
+        const char* breakSql; // run before, undone by undoSql after
+        const char* undoSql;
+    };
+    const Failure failures[] = {
+        {"not a super administrator", "zhangwei", SlapdServer::kAdminPassword, "", ""},
+        {"the directory refuses the bind", "admin", "wrong password", "", ""},
+        // The last statement of the transaction fails after the removal: everything is rolled back.
+        {"the organisation version cannot be raised", "admin", SlapdServer::kAdminPassword,
+         "alter table t_enterprise change OrganizeVersion OrganizeVersionGone int not null default 0",
+         "alter table t_enterprise change OrganizeVersionGone OrganizeVersion int not null default 0"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(without, f.password));
+        if (*f.breakSql)
+            Db(f.breakSql);
+        Outcome failed = Sync(f.account);
+        if (*f.undoSql)
+            Db(f.undoSql);
+        EXPECT_FALSE(failed.ok) << failed.message;
+        EXPECT_EQ(Db("select IsDelete from t_user where LoginName = 'zhoujie'"), "0");
+        EXPECT_EQ(ReadFile(SyncedFile()), remembered);
+    }
+    // What the first run wrote is still known: zhoujie goes once the run succeeds.
+    ASSERT_NO_FATAL_FAILURE(PointLdapIniAt(without, SlapdServer::kAdminPassword));
+    Outcome later = Sync();
+    ASSERT_TRUE(later.ok) << later.message;
+    EXPECT_EQ(later.message, "synchronised 5 departments and 3 users, 1 removed");
+    EXPECT_EQ(Db("select IsDelete from t_user where LoginName = 'zhoujie'"), "1");
 }
 
 TEST(LdapAutomaticSynchronisation, RunsOnceAtTheScheduledHourForTheLastAdministrator) {
