@@ -169,7 +169,10 @@ int RunDb(const CommandGroup& self, const Args& a) {
         return Print("ok");
     }
     if (!a.empty() && a[0] == "save" && a.size() == 5) {
-        if (!core::SaveDbConfig(a[1], a[2], a[3], a[4]))
+        std::string password = a[4];
+        if (!ResolveSecret(password))
+            return 1;
+        if (!core::SaveDbConfig(a[1], a[2], a[3], password))
             return Fail("cannot write DBConfig.db or its published copy");
         return Print("ok");
     }

@@ -61,6 +61,12 @@ TEST_F(DbCommandsTest, DbSaveWritesTheSettingsAndThePublishedCopy) {
         testsupport::ReadFile(install.appServer() + "xampp/htdocs/xms/www/conf/DBConfig.db"), published));
     EXPECT_EQ(published, plain);
     EXPECT_EQ(Run({"db", "save", "1.2.3.4"}).exitCode, 1);
+
+    // The password from standard input.
+    auto piped = RunImcfg({"--root", install.appServer(), "db", "save", "10.0.0.8", "3307", "imadmin", "-"},
+                          "管道'2\n");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(core::ReadConfig(core::cfg::DbPsw), "管道'2");
 }
 
 TEST_F(DbCommandsTest, SqlTextPrintsTheCataloguesStatements) {
