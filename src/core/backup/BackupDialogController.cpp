@@ -7,23 +7,25 @@
 #include "core/backup/SuiteFolders.h"
 #include "core/config/ConfigStore.h"
 #include "core/util/TextUtil.h"
-#include "platform/Files.h"
 
 namespace core {
 
 namespace t = backup_page_texts;
 
-bool ReadsAsZero(const std::string& text) {
-    std::string_view trimmed = TrimBlanks(text);
-    return !trimmed.empty() && trimmed.find_first_not_of('0') == std::string_view::npos;
-}
+namespace {
+
+constexpr ProgressIds kBackupNotifications{
+    kBackupMaximumChanged, kBackupPositionChanged, kBackupStatusChanged, kBackupSizeChanged,
+    kBackupBusyOn,         kBackupBusyOff,         kBackupEnded,         kBackupStarted};
+
+} // namespace
 
 std::string FreeSpaceLine(std::uint64_t bytes) {
     return FormatText(t::kFreeSpaceLine, {core::SizeText(bytes)});
 }
 
 BackupDialogController::BackupDialogController(TIMRoot& root, NotifyTarget& target)
-    : now([] { return LocalTimeText("%Y-%m-%d %H:%M"); }), root_(root), target_(target) {
+    : OperationDialogController(root, target, root.BackupManager(), kBackupNotifications, view_) {
     view_.sizeLine = t::kSizeHint;
 }
 
@@ -35,19 +37,15 @@ TDataBackupMgr& BackupDialogController::Manager() const {
     return root_.BackupManager();
 }
 
+void BackupDialogController::DropCalculation() {
+    Manager().ResetTotalSize();
+}
+
 void BackupDialogController::OnShow() {
-    if (!ReadsAsZero(ReadConfig(cfg::BakDone)))
-        return;
-    std::string folder = ReadConfig(cfg::DBBackupPath);
-    if (!folder.empty() && platform::DirectoryExists(folder)) {
-        Manager().SetBackupRoot(folder);
-        Manager().SetNotifyTarget(&target_);
-        if (Manager().ContinueBackup())
-            Busy();
-    } else {
-        root_.GetPrompter().Error(t::kNoBackupToContinue);
-        WriteConfig(cfg::BakDone, "1");
-    }
+    ContinueUnfinished(
+        cfg::BakDone, t::kNoBackupToContinue,
+        [this](const std::string& folder) { Manager().SetBackupRoot(folder); },
+        [this] { return Manager().ContinueBackup(); });
 }
 
 void BackupDialogController::ChooseType(int type) {
@@ -65,14 +63,10 @@ void BackupDialogController::SelectType(int type) {
 }
 
 void BackupDialogController::Calculate() {
-    Manager().SetNotifyTarget(&target_);
-    Manager().StartCalculate();
-    Busy();
-}
-
-std::string BackupDialogController::BrowseStart() const {
-    std::string folder = ReadConfig(cfg::DBBackupPath);
-    return !folder.empty() && platform::DirectoryExists(folder) ? folder : std::string();
+    StartOperation([this] {
+        Manager().StartCalculate();
+        return true;
+    });
 }
 
 void BackupDialogController::Browse(const std::string& folder) {
@@ -85,11 +79,9 @@ void BackupDialogController::Browse(const std::string& folder) {
 bool BackupDialogController::Execute() {
     view_.status.clear();
     view_.progress = 0;
-    std::string path(TrimBlanks(view_.path));
-    if (path.empty() || !platform::DirectoryExists(path)) {
-        root_.GetPrompter().Error(t::kBadPath);
+    std::string path = ExistingPath();
+    if (path.empty())
         return false;
-    }
     TDataBackupMgr& manager = Manager();
     if (manager.TotalSize() == 0) {
         root_.GetPrompter().Warning(t::kCalculateFirstBackup);
@@ -107,62 +99,7 @@ bool BackupDialogController::Execute() {
     manager.SetBackupRoot(path);
     manager.SetBackupType(view_.type);
     manager.SetBackupTimeText(now());
-    manager.SetNotifyTarget(&target_);
-    if (!manager.StartBackup())
-        return false;
-    Busy();
-    return true;
-}
-
-void BackupDialogController::Busy() {
-    // At once, not only when the worker's "started" arrives: a second click queued before it must find
-    // the controls disabled, or it would start a second worker beside the running one.
-    view_.controlsEnabled = false;
-}
-
-bool BackupDialogController::CanClose() {
-    if (view_.controlsEnabled)
-        return true;
-    root_.GetPrompter().Warning(t::kBusy);
-    return false;
-}
-
-void BackupDialogController::OnClose() {
-    Manager().ResetTotalSize();
-    Manager().SetNotifyTarget(nullptr);
-}
-
-void BackupDialogController::HandleNotification(int id) {
-    TDataBackupMgr& m = Manager();
-    switch (id) {
-    case kBackupMaximumChanged:
-        view_.progressMaximum = m.ProgressMaximum();
-        break;
-    case kBackupPositionChanged:
-        view_.progress = m.ProgressPosition();
-        break;
-    case kBackupStatusChanged:
-        view_.status = m.StatusText();
-        break;
-    case kBackupSizeChanged:
-        view_.sizeLine = m.SizeText();
-        view_.sizeLineColoured = true;
-        break;
-    case kBackupBusyOn:
-        view_.busyPicture = true;
-        break;
-    case kBackupBusyOff:
-        view_.busyPicture = false;
-        break;
-    case kBackupEnded:
-        view_.controlsEnabled = true;
-        break;
-    case kBackupStarted:
-        view_.controlsEnabled = false;
-        break;
-    default:
-        break;
-    }
+    return StartOperation([&manager] { return manager.StartBackup(); });
 }
 
 } // namespace core

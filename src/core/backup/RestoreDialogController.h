@@ -1,11 +1,10 @@
 #pragma once
 // The logic of the restore window TUI_DataRestore "数据还原": the continue step at each showing, the
-// copy type, the folder, the calculation, the checks and questions before a restore, and what each
-// notification of the restore manager changes. The widget shows View() and forwards events.
+// copy type, the folder, the calculation and the checks and questions before a restore; the progress
+// part is OperationDialogController's. The widget shows View() and forwards events.
 
-#include "core/backup/NotifyTarget.h"
+#include "core/backup/OperationDialogController.h"
 
-#include <functional>
 #include <string>
 
 namespace core {
@@ -13,49 +12,34 @@ namespace core {
 class TIMRoot;
 class TDataRestoreMgr;
 
-struct RestoreDialogView {
-    std::string sizeLine;
-    bool sizeLineColoured = false;
+// The controls are "执行还原", "开始计算", "浏览" and the copy type choice.
+struct RestoreDialogView : OperationView {
     int copyType = 1; // B at start
-    std::string path;
-    std::string status;
-    int progressMaximum = 100;
-    int progress = 0;
-    bool busyPicture = false;
-    bool controlsEnabled = true; // "执行还原", "开始计算", "浏览" and the copy type choice
 };
 
-class RestoreDialogController {
+class RestoreDialogController : public OperationDialogController {
 public:
     RestoreDialogController(TIMRoot& root, NotifyTarget& target);
-    ~RestoreDialogController();
+    ~RestoreDialogController() override;
 
     // Each showing: the path field gets DBBackupPath; a restore that did not finish (ResDone reads 0)
     // is continued at once.
-    void OnShow();
+    void OnShow() override;
     void ChooseCopyType(int type);
-    // Where the folder picker starts: DBBackupPath when it exists, else "".
-    std::string BrowseStart() const;
     // The folder picked with "浏览" ("" when cancelled). Another folder needs a new calculation.
-    void Browse(const std::string& folder);
+    void Browse(const std::string& folder) override;
     // "开始计算". True when the calculation was started.
     bool Calculate();
     // "执行还原". True when a restore was started.
-    bool Execute();
-    bool CanClose();
-    void OnClose();
-    void HandleNotification(int id);
+    bool Execute() override;
 
     const RestoreDialogView& View() const { return view_; }
     TDataRestoreMgr& Manager() const;
-    std::function<std::string()> now;
 
 private:
-    // An operation was started: the controls are disabled until the manager says it ended.
-    void Busy();
+    // The next restore needs a new calculation.
+    void DropCalculation() override;
 
-    TIMRoot& root_;
-    NotifyTarget& target_;
     RestoreDialogView view_;
 };
 
