@@ -16,9 +16,12 @@
 #include "support/DbTestSupport.h"
 #include "support/ScriptedPrompter.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mount.h>
 
 using namespace testsupport;
 using namespace backuptest;
@@ -107,6 +110,36 @@ TEST_F(RestoreManager, CalculationMeasuresTheBackupAndTheFreeSpace) {
     std::vector<std::string> list = manager.FileList();
     EXPECT_EQ(list.front(), source + "NimbraIMServer/");
     EXPECT_EQ(std::count(list.begin(), list.end(), source + "NimbraAppServer/ClientConfig.db"), 0);
+}
+
+TEST_F(RestoreManager, ACabinetOnAnotherFileSystemGetsALineOfItsOwnAndItsOwnSpaceCheck) {
+    // A small file system of the test's own for the file cabinet.
+    TempDir mountPoint;
+    ASSERT_EQ(::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=64k"), 0)
+        << "mounting a tmpfs needs root: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+    cabinet = mountPoint.path() + "cabinet/";
+    fs::create_directories(cabinet);
+    ASSERT_TRUE(core::WriteConfig(core::cfg::WjgFilePath, cabinet));
+    MakeFileBackup();
+
+    Calculate();
+    std::string text = manager.SizeText();
+    size_t lineEnd = text.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << text;
+    EXPECT_EQ(text.rfind("数据库：0B   其它文件：30B (可用还原空间：", 0), 0u) << text;
+    EXPECT_EQ(text.substr(lineEnd + 1), "文件柜文件：17B (可用还原空间：64KB)");
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // A cabinet part larger than the small file system warns for the cabinet only.
+    MakeFile(source + "FileArk/d/big.bin", std::string(100 * 1024, 'x'));
+    Calculate();
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{t::kNoSpaceCabinet});
+    EXPECT_NE(manager.SizeText().find("文件柜文件：100.02KB (可用还原空间：64KB)"), std::string::npos)
+        << manager.SizeText();
 }
 
 TEST_F(RestoreManager, ADamagedDescriptorIsReportedAndLeavesNoTotal) {
