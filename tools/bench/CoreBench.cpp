@@ -60,10 +60,13 @@ void BenchSearch(int members) {
     auto start = Clock::now();
     core::TDataCollection collection;
     std::vector<std::string> names = MemberNames(members);
-    for (int i = 0; i < members; ++i)
-        collection.AddItem(
-            std::to_string(i), names[static_cast<size_t>(i)],
-            {std::to_string(i), names[static_cast<size_t>(i)], "u" + std::to_string(i) + "@example"});
+    for (int i = 0; i < members; ++i) {
+        std::string id = std::to_string(i);
+        std::string jid = "u";
+        jid += id;
+        jid += "@example";
+        collection.AddItem(id, names[static_cast<size_t>(i)], {id, names[static_cast<size_t>(i)], jid});
+    }
     std::printf("picker fill: %d members in %.1f ms\n", members, MicrosecondsSince(start, 1) / 1000);
 
     // What an administrator types, one search per keystroke.
