@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -82,7 +83,8 @@ TUI_Repair::~TUI_Repair() {
 
 void TUI_Repair::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!controller_)
+    // Coming back from the task bar is no new showing: the outcome stays and the repair is not run again.
+    if (!controller_ || event->spontaneous())
         return;
     controller_->OnShow();
     ShowView();

@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <filesystem>
 
 class DeployDialogsTest : public QObject {
     Q_OBJECT
@@ -78,6 +81,32 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.Controller().View().closed);
+    }
+
+    void comingBackFromTheTaskbarKeepsTheOutcomeAndDoesNotRepairAgain() {
+        testsupport::SampleInstall install;
+        // Without its install script the web service stays missing: the repair fails at once.
+        std::filesystem::remove(install.appServer() + "xampp/apache/apache_installservice.bat");
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        gui::TUI_Repair dialog(root, "Btn_web");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* label1 = dialog.findChild<QLabel*>("Label1");
+        auto* label2 = dialog.findChild<QLabel*>("Label2");
+        QTRY_VERIFY_WITH_TIMEOUT(label2->isVisible(), 60000);
+        QVERIFY(label2->text().startsWith(QString("修复失败！")));
+        QVERIFY(!label1->isVisible());
+
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        // Delivered as the window system delivers it (sendEvent would take the flag away).
+        static_cast<QObject&>(dialog).event(&restored);
+        QVERIFY(label2->isVisible());
+        QVERIFY(label2->text().startsWith(QString("修复失败！")));
+        QVERIFY(!label1->isVisible());
+        QVERIFY(!dialog.Controller().View().timer1Enabled);
+        QVERIFY(!dialog.Controller().View().closed);
     }
 };
 
