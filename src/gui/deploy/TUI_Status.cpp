@@ -175,6 +175,12 @@ void TUI_Status::OnRefreshTick() {
 
 void TUI_Status::ShowRows() {
     refresh_->setEnabled(board_->RefreshEnabled());
+    // The refresh timer rests while a refresh runs and counts again from its end, however the refresh
+    // began (the refresh button, a tick or a row's repair).
+    if (!board_->RefreshTimerActive())
+        refreshTimer_.stop();
+    else if (!refreshTimer_.isActive())
+        refreshTimer_.start(board_->RefreshIntervalMs());
     for (const core::StatusRow& row : board_->Rows()) {
         QPushButton* button = buttons_[row.info->button];
         button->setText(QString::fromStdString(row.caption));

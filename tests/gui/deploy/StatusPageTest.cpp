@@ -66,6 +66,29 @@ private slots:
             QCOMPARE(page.findChild<QPushButton*>(configure)->text(), QString("配置"));
     }
 
+    void noTickFallsIntoTheRefreshThatFollowsARepair() {
+        testsupport::SampleInstall install;
+        NothingAnswers();
+        // Not one of this machine's addresses: a tick reports an address change and opens the notice.
+        core::WriteConfig(core::cfg::ConfigServerIp, "127.0.0.2");
+        testsupport::ScriptedPrompter prompter;
+        core::TIMRoot root(prompter);
+        gui::TUI_Status page(root);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.Board().Rows().size() == 6);
+        core::StatusRow* sys = page.Board().FindRow("Btn_sys");
+        page.Board().ApplyState(*sys, 4);
+        // A tick is due at once: only a refresh that holds the timer keeps it out.
+        page.RefreshTimer().start(0);
+        QTest::mouseClick(page.findChild<QPushButton*>("Btn_sys"), Qt::LeftButton);
+        QVERIFY(page.Notice() == nullptr);
+        QVERIFY(!page.Board().AddressChanged());
+        QVERIFY(page.Board().RefreshEnabled());
+        QCOMPARE(page.findChild<QLabel*>("LblG_IM")->text(), QString("服务运行异常，不能正常使用"));
+        QVERIFY(page.RefreshTimer().isActive());
+    }
+
     void theAddressNoticeShowsBothAddressesAndTellsTheWatcherWhenClosed() {
         testsupport::SampleInstall install;
         NothingAnswers();
