@@ -74,11 +74,12 @@ bool AutoSignIn(TIMRoot& root) {
     if (!dir.Connect())
         return false;
     SignInState& state = CurrentSignIn();
-    if (dir.Exec().Query(dir.Sql().SelectAccountByLoginName("admin"))) {
-        TPidAndAccount ids = root.Entity().ReadPidAndAccount();
-        state.adminUserId = ids.PID;
-        state.accountId = ids.AccountID;
-    }
+    // A failed statement leaves no open result and reads as empty ids: an earlier sign-in's ids must not
+    // stand in for the built-in administrator.
+    dir.Exec().Query(dir.Sql().SelectAccountByLoginName("admin"));
+    TPidAndAccount ids = root.Entity().ReadPidAndAccount();
+    state.adminUserId = ids.PID;
+    state.accountId = ids.AccountID;
     SetGuideMode(root.IsGuideNeeded());
     LoadSession(root, state.accountId);
     if (state.adminUserId.empty())

@@ -29,6 +29,8 @@ protected:
     AdminAccountTest() { attachUi = true; }
     void TearDown() override {
         if (root) {
+            if (userTableAway)
+                Exec("rename table t_user_away to t_user");
             Exec("update t_user set Password = 'tulip482', IMPassword = 'tulip482' where PID = 1");
             Exec("delete from t_user where PID >= 9000");
         }
@@ -37,6 +39,7 @@ protected:
     bool Exec(const std::string& sql) {
         return root->Directory().Connect() && root->Directory().Exec().ExecSql(sql);
     }
+    bool userTableAway = false;
     std::string StoredPassword() {
         root->Directory().Exec().Query("select Password from t_user where PID = 1");
         return root->Entity().ReadValue(0);
@@ -145,6 +148,18 @@ TEST_F(AdminAccountTest, AutoSignInSignsTheBuiltInAdministratorIn) {
     EXPECT_EQ(CurrentSignIn().adminUserId, "1");
     EXPECT_EQ(CurrentSignIn().accountId, "1");
     EXPECT_FALSE(GuideMode()); // the sample's OrgMgr guide index is 2
+}
+
+TEST_F(AdminAccountTest, AutoSignInFailsWhenTheAdministratorCannotBeReadAfterAnEarlierSignIn) {
+    ASSERT_TRUE(SignIn(*root, "admin", "tulip482").ok);
+    CurrentSignIn().signedIn = false;
+    ASSERT_TRUE(Exec("rename table t_user to t_user_away"));
+    userTableAway = true;
+    EXPECT_FALSE(AutoSignIn(*root));
+    EXPECT_FALSE(CurrentSignIn().signedIn);
+    EXPECT_EQ(CurrentSignIn().adminUserId, "");
+    ASSERT_TRUE(Exec("rename table t_user_away to t_user"));
+    userTableAway = false;
 }
 
 TEST_F(AdminAccountTest, GuideIsNeededBelowIndexTwoOrWithoutItsRow) {
