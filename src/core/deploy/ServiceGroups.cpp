@@ -7,6 +7,8 @@
 #include "platform/Network.h"
 #include "platform/Scripts.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace core {
@@ -44,8 +46,11 @@ int ConfiguredPort(const cfg::ConfigKey& key) {
     std::string text = ReadConfig(key);
     const char* begin = text.c_str();
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(begin, &end, 10);
-    if (text.empty() || end == begin || *end != '\0' || value < 0 || value > 65535)
+    // Only a text that is no whole number takes the default. A number outside the port range stays,
+    // so that its probe fails rather than a default port answering for a broken setting.
+    if (text.empty() || end == begin || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
         return std::atoi(std::string(key.defaultValue).c_str());
     return static_cast<int>(value);
 }

@@ -23,7 +23,8 @@ struct HealthProbes {
 // The real probes: TCP connect (5000 ms), this machine's IPv4 addresses, the database connection test.
 HealthProbes DefaultHealthProbes();
 
-// A port of ClientConfig.db: the catalogue default when the stored value is empty or not a number.
+// A port of ClientConfig.db: the catalogue default when the stored value is empty or not a whole
+// number; a number outside the port range is returned as it is (a probe of it fails).
 int ConfiguredPort(const cfg::ConfigKey& key);
 
 class ServiceGroups {

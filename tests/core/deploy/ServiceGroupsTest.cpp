@@ -194,17 +194,24 @@ TEST_F(Groups, HealthChecksRunInTheirOrderAndStopAtTheFirstFailure) {
 }
 
 TEST_F(Groups, PortsFallBackToTheirDefaultsWhenEmptyOrNotANumber) {
-    ASSERT_TRUE(core::WriteConfig(core::cfg::ConfigServerPort, "55x"));
     ASSERT_TRUE(core::WriteConfig(core::cfg::Apache22Port2, ""));
     ASSERT_TRUE(core::WriteConfig(core::cfg::ConfigServerIp, "192.0.2.9"));
     auto groups = Make();
-    groups.CheckGroupHealth(0x08);
     groups.CheckGroupHealth(0x02);
-    EXPECT_EQ(probed_, (std::vector<std::string>{"192.0.2.9:5526", "127.0.0.1:14132"}));
-    ASSERT_TRUE(core::WriteConfig(core::cfg::ConfigServerPort, "6001"));
-    probed_.clear();
-    groups.CheckGroupHealth(0x08);
-    EXPECT_EQ(probed_, std::vector<std::string>{"192.0.2.9:6001"});
+    EXPECT_EQ(probed_, std::vector<std::string>{"127.0.0.1:14132"});
+    // A number outside the port range is still the stored port: its probe fails and the row shows the
+    // broken setting, instead of a default port that may answer.
+    const struct {
+        const char* stored;
+        const char* probed;
+    } cases[] = {{"55x", "5526"}, {"", "5526"},       {"6001", "6001"},
+                 {"-1", "-1"},    {"70000", "70000"}, {"99999999999", "5526"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(core::WriteConfig(core::cfg::ConfigServerPort, c.stored));
+        probed_.clear();
+        groups.CheckGroupHealth(0x08);
+        EXPECT_EQ(probed_, std::vector<std::string>{std::string("192.0.2.9:") + c.probed}) << c.stored;
+    }
 }
 
 TEST_F(Groups, DatabaseOnThisMachineIsCheckedByItsServiceAndRecordedAsTheDatabaseState) {
