@@ -4,6 +4,7 @@
 #include "core/config/ConfigStore.h"
 #include "gui/deploy/DeployServices.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
@@ -38,17 +39,20 @@ TUI_Repair::TUI_Repair(core::TIMRoot& root, const std::string& button, QWidget* 
         DeployServices services;
         return core::RepairRoutine(services.groups, failure).Run(button);
     };
+    // The worker's results go to the application object: the dialog may be destroyed at any moment
+    // while the worker runs, so only the interface thread asks whether it still exists.
     QPointer<TUI_Repair> self(this);
     core::RepairController::Post post = [self](std::function<void()> f) {
-        if (self)
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, f = std::move(f)] {
-                    f();
-                    if (self && self->controller_)
-                        self->ShowView();
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, f = std::move(f)] {
+                if (!self)
+                    return;
+                f();
+                if (self && self->controller_)
+                    self->ShowView();
+            },
+            Qt::QueuedConnection);
     };
     controller_ = std::make_unique<core::RepairController>(button, *waitText,
                                                            core::RepairInitialText(hotline), work, post);
