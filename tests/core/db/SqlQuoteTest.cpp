@@ -155,6 +155,38 @@ TEST_F(QuotingOnServerTest, RawValuesCannotWidenAStatement) {
     EXPECT_EQ(db->Entity().CountRows(), 2);
 }
 
+// Ids written without quotes (style R): a text that is no number matches nothing, where the same text
+// taken as SQL would match or change every row.
+TEST_F(QuotingOnServerTest, UnquotedIdsThatAreNoNumberMatchNothing) {
+    const std::string hostile = "0 or 1=1";
+    core::TUserRcd user;
+    user.PID = hostile;
+    user.UserName = "widened";
+    user.DepartmentID = "3";
+    user.DepartmentMapping = "1,2,3";
+    struct {
+        const char* operation;
+        std::string statement;
+        const char* count; // rows the statement must not have reached, counted afterwards
+    } cases[] = {
+        {"SelectDomain", Sql().SelectDomain(hostile), nullptr},
+        {"SelectUserDetail", Sql().SelectUserDetail(hostile), nullptr},
+        {"UpdateUser", Sql().UpdateUser(user), "select count(*) from t_user where UserName = 'widened'"},
+        {"UpdateVcardOwner", Sql().UpdateVcardOwner(hostile, "widened@d"),
+         "select count(*) from t_syn_vcard_temp where owner_jid = 'widened@d'"},
+    };
+    for (const auto& c : cases) {
+        if (!c.count) {
+            ASSERT_TRUE(Query(c.statement)) << c.operation;
+            EXPECT_EQ(db->Entity().CountRows(), 0) << c.operation;
+            continue;
+        }
+        ASSERT_TRUE(Exec(c.statement)) << c.operation;
+        ASSERT_TRUE(Query(c.count)) << c.operation;
+        EXPECT_EQ(db->Entity().ReadFirstInt(), 0) << c.operation;
+    }
+}
+
 TEST_F(QuotingOnServerTest, LikePatternsTreatPercentAndUnderscoreAsWildcards) {
     ASSERT_TRUE(Query(Sql().SelectUserList("", "1", "1,2")));
     EXPECT_EQ(db->Entity().CountRows(), 3) << "users below 研发中心";
