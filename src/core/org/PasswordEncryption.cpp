@@ -1,6 +1,7 @@
 #include "core/org/PasswordEncryption.h"
 
 #include "core/app/TIMRoot.h"
+#include "core/config/ConfigCatalogue.h"
 #include "core/config/ConfigStore.h"
 #include "core/org/PasswordMode.h"
 
@@ -46,6 +47,10 @@ bool DecryptAll(TIMRoot& root) {
 }
 
 bool ResetAll(TIMRoot& root) {
+    // Without both default passwords in the console's settings, every account would be left with an
+    // empty password: nothing is changed.
+    if (ReadConfig(cfg::InitialAdminPassword).empty() || ReadConfig(cfg::DefaultMemberPassword).empty())
+        return false;
     return InDirectoryTransaction(root, [](TMySqlDBFac& dir) {
         return dir.Exec().ExecSql(dir.Sql().ResetPasswords()) &&
                dir.Exec().ExecSql(dir.Sql().DeletePwdType());

@@ -2,6 +2,8 @@
 #include "core/app/ProcessState.h"
 #include "core/app/SuiteCommon.h"
 #include "core/app/TIMRoot.h"
+#include "core/config/ConfigCatalogue.h"
+#include "core/config/ConfigStore.h"
 #include "core/config/IniFile.h"
 #include "core/db/SqlQuote.h"
 #include "core/db/TEntity.h"
@@ -210,6 +212,21 @@ TEST_F(PasswordEncryption, AFailedSecondStatementRollsTheWholeChangeBack) {
     ASSERT_NO_FATAL_FAILURE(BringGuideTableBack());
     EXPECT_EQ(PwdTypeRow(), "1");
     EXPECT_NE(testsupport::ReadFile(File("KVDebug.log")).find("ExecSQL Exception"), std::string::npos);
+}
+
+TEST_F(PasswordEncryption, WithoutTheDefaultPasswordsInTheSettingsNothingIsReset) {
+    ASSERT_NO_FATAL_FAILURE(GiveEveryUserOwnPasswords());
+    const Passwords own = StoredPasswords();
+    for (const cfg::ConfigKey* key : {&cfg::InitialAdminPassword, &cfg::DefaultMemberPassword}) {
+        const std::string kept = ReadConfig(*key);
+        ASSERT_TRUE(WriteConfig(*key, ""));
+        EXPECT_FALSE(ResetAll(*root)) << key->key;
+        EXPECT_FALSE(DecryptAll(*root)) << key->key;
+        EXPECT_EQ(StoredPasswords(), own) << key->key;
+        ASSERT_TRUE(WriteConfig(*key, kept));
+    }
+    ASSERT_TRUE(ResetAll(*root));
+    ExpectDefaultPasswords();
 }
 
 TEST_F(PasswordEncryption, NothingChangesWithoutADatabase) {
