@@ -31,9 +31,11 @@ std::string TemplatePath(std::string_view relative) {
     return InstallPath(Str(cfg::kConfigModelFolder) + Str(relative));
 }
 
-// "AppPath_": the installation folder (native paths already use forward slashes).
-Placeholders AppPathValue() {
-    return {{"AppPath_", ReplaceAll(InstallFolder(), "\\", "/")}};
+// "AppPath_": the installation folder, as it is for PHP; the Apache and MySQL files take every
+// backslash as a forward slash.
+Placeholders AppPathValue(bool forwardSlashes) {
+    std::string folder = InstallFolder();
+    return {{"AppPath_", forwardSlashes ? ReplaceAll(folder, "\\", "/") : folder}};
 }
 
 Placeholders ApacheValues() {
@@ -41,7 +43,7 @@ Placeholders ApacheValues() {
                            {"apache22_port0", ReadConfig(cfg::Apache22Port0)},
                            {"apache22_port1", ReadConfig(cfg::Apache22Port1)},
                            {"apache22_port2", ReadConfig(cfg::Apache22Port2)}};
-    Placeholders path = AppPathValue();
+    Placeholders path = AppPathValue(true);
     values.insert(values.end(), path.begin(), path.end());
     return values;
 }
@@ -205,7 +207,7 @@ bool WritePhpConfig(const std::string& templateName) {
         if (!SameTextIgnoringCase(templateName, "php.ini"))
             return false;
         return WriteTemplateTarget(TemplatePath("php/php.ini"), InstallPath("xampp/php/php.ini"),
-                                   AppPathValue(), TemplateEncoding::Gbk, TargetFolder::Create);
+                                   AppPathValue(false), TemplateEncoding::Gbk, TargetFolder::Create);
     } catch (...) {
         return false;
     }
@@ -215,8 +217,8 @@ bool WriteMysqlConfig(const std::string& templateName) {
     try {
         if (!SameTextIgnoringCase(templateName, "my.ini"))
             return false;
-        return WriteTemplateTarget(TemplatePath("mysql/my.ini"), InstallPath(cfg::kMyIniFile), AppPathValue(),
-                                   TemplateEncoding::Gbk, TargetFolder::Create);
+        return WriteTemplateTarget(TemplatePath("mysql/my.ini"), InstallPath(cfg::kMyIniFile),
+                                   AppPathValue(true), TemplateEncoding::Gbk, TargetFolder::Create);
     } catch (...) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/config/ConfigCatalogue.h"
 #include "core/config/ConfigStore.h"
 #include "core/config/IniFile.h"
+#include "core/config/InstallFolder.h"
 #include "core/util/TextUtil.h"
 #include "platform/TextCodec.h"
 #include "support/TestSupport.h"
@@ -230,6 +231,30 @@ TEST_F(ComponentWriters, ServerFilesTakeTheInstallationFolder) {
     EXPECT_TRUE(Contains(ReadFile(App("xampp/mysql/my.ini")),
                          "datadir=\"" + install.appServer() + "xampp/mysql/data\""));
     EXPECT_FALSE(core::WriteApacheConfig("other.conf"));
+}
+
+TEST_F(ComponentWriters, OnlyApacheAndMysqlTurnBackslashesOfTheInstallationFolder) {
+    // A folder name may hold a backslash here; the PHP file keeps the folder exactly as it is.
+    std::string odd = install.root() + "suite\\2026/NimbraAppServer/";
+    fs::create_directories(odd);
+    fs::copy(App("ConfigModel"), odd + "ConfigModel", fs::copy_options::recursive);
+    core::SetInstallFolder(odd);
+    std::string slashed = install.root() + "suite/2026/NimbraAppServer/";
+    struct Case {
+        bool (*writer)(const std::string&);
+        const char* templ;
+        const char* target;
+        std::string line;
+    };
+    for (const Case& c : {Case{core::WritePhpConfig, "php.ini", "xampp/php/php.ini",
+                               "extension_dir = \"" + odd + "xampp/php/ext\""},
+                          Case{core::WriteApacheConfig, "httpd.conf", "xampp/apache/conf/httpd.conf",
+                               "DocumentRoot \"" + slashed + "xampp/htdocs\""},
+                          Case{core::WriteMysqlConfig, "my.ini", "xampp/mysql/my.ini",
+                               "datadir=\"" + slashed + "xampp/mysql/data\""}}) {
+        ASSERT_TRUE(c.writer(c.templ)) << c.templ;
+        EXPECT_TRUE(Contains(ReadFile(odd + c.target), c.line + "\r\n")) << c.templ;
+    }
 }
 
 TEST_F(ComponentWriters, MissingTemplateLeavesTheTargetByteIdentical) {
