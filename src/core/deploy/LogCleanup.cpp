@@ -86,6 +86,13 @@ bool ParseLogCleanTime(const std::string& text, std::chrono::system_clock::time_
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     int used = 0;
     std::string trimmed(TrimBlanks(text));
+    // Only digits between the separators: a sign or a blank inside a field is no date and time.
+    std::string separators;
+    for (char c : trimmed)
+        if (c < '0' || c > '9')
+            separators.push_back(c);
+    if (separators != "-- ::")
+        return false;
     if (std::sscanf(trimmed.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 ||
         static_cast<size_t>(used) != trimmed.size())
         return false;

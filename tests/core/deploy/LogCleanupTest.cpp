@@ -114,7 +114,8 @@ TEST_F(CleanOldLogs, HundredDayRule) {
 }
 
 TEST_F(CleanOldLogs, UnreadableDateSuppressesTheCleanUp) {
-    for (const char* text : {"yesterday", "2026-13-01 10:00:00", "2026-02-30 10:00:00", "2026-01-01"}) {
+    for (const char* text : {"yesterday", "2026-13-01 10:00:00", "2026-02-30 10:00:00", "2026-01-01",
+                             "2026-01-05 10:-5:00", "2026-01-05 +1:00:00", "2026-01-05 10:00: 7"}) {
         ASSERT_TRUE(core::WriteConfig(core::cfg::LastDeleteLogDate, text));
         EXPECT_FALSE(core::CleanOldLogs(now)) << text;
         EXPECT_EQ(core::ReadConfig(core::cfg::LastDeleteLogDate), text);
