@@ -6,6 +6,7 @@
 #include "core/backup/BackupPageTexts.h"
 #include "core/config/ConfigStore.h"
 #include "core/config/InstallFolder.h"
+#include "core/integrations/LdapSettings.h"
 #include "core/util/TextUtil.h"
 #include "platform/Files.h"
 
@@ -68,6 +69,8 @@ void MainWindowController::Create() {
     }
     UpdateTrayHint();
 
+    // The LDAP settings of this run, and the column map the synchronisation reads.
+    PrepareLdapFiles();
     groupVisible_[kCustomisationGroup] = false;
     statusBarText = FormatText(kVersionFormat, {ReadConfig(cfg::InstallVer)});
     if (!platform::FileExists(InstallPath(cfg::kPwdFile)))

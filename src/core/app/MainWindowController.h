@@ -33,7 +33,8 @@ public:
     std::function<void()> Changed;
 
     // The creation steps: caption, tray hint, information panel, database state, factories, guide
-    // panel, header, branding, customisation group hidden, status bar, password item.
+    // panel, header, branding, LDAP settings and column map, customisation group hidden, status bar,
+    // password item.
     void Create();
 
     // The window became visible. True when the load timer is to be started (first showing only).

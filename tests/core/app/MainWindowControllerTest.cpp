@@ -3,6 +3,8 @@
 #include "core/app/TIMRoot.h"
 #include "core/backup/BackupDescriptor.h"
 #include "core/config/ConfigStore.h"
+#include "core/deploy/IniValues.h"
+#include "core/integrations/LdapSettings.h"
 #include "platform/Files.h"
 #include "support/FakeRootUi.h"
 #include "support/ScriptedPrompter.h"
@@ -96,6 +98,24 @@ TEST_F(MainWindowControllerTest, CreationShowsTheInitialisingPanelAndTheBrandedT
     EXPECT_TRUE(controller->ItemVisible(kPasswordEncryptionTag));
     EXPECT_EQ(controller->trayIconPath, install.appServer() + "OEM/mainicon.png");
     EXPECT_EQ(CurrentDatabaseState(), DatabaseState::NotTried);
+}
+
+TEST_F(MainWindowControllerTest, CreationReadsTheLdapSettingsAndWritesAMissingColumnMap) {
+    platform::RemoveFile(install.appServer() + "LDAP/ldap.ini");
+    ASSERT_TRUE(WriteIniValues(install.appServer() + "LDAP/ldap.ini",
+                               {{"ldap", "server", "ldap.example.test"}, {"ldap", "port", "636"}}));
+    CurrentLdapInfo() = TLDAPInfo{};
+
+    MainWindowController created(*root);
+    created.Create();
+    EXPECT_EQ(CurrentLdapInfo().server, "ldap.example.test");
+    EXPECT_EQ(CurrentLdapInfo().port, "636");
+    std::vector<std::string> keys;
+    for (const auto& [key, attribute] : ReadLdapColumns()) {
+        keys.push_back(key);
+        EXPECT_EQ(attribute, "") << key;
+    }
+    EXPECT_EQ(keys, LdapColumnKeys());
 }
 
 TEST_F(MainWindowControllerTest, WithoutADatabaseOnlyTheStatusPageOpens) {
