@@ -24,6 +24,27 @@ std::function<void()> RedeploymentRunner(core::TIMRoot& root) {
 
 } // namespace
 
+ConsoleSession::ConsoleSession(std::unique_ptr<core::TIMRoot> root, PageRegistry registry)
+    : root_(std::move(root)) {
+    window_ = std::make_unique<TFrmNimbraCfgMain>(*root_);
+    ui_ = std::make_unique<GuiRootUi>(*root_, *window_, std::move(registry));
+    root_->AttachUi(ui_.get());
+    QObject::connect(window_.get(), &TFrmNimbraCfgMain::Closed, window_.get(), [this] { Release(); });
+}
+
+ConsoleSession::~ConsoleSession() {
+    Release();
+    window_.reset();
+}
+
+void ConsoleSession::Release() {
+    if (!root_)
+        return;
+    root_->AttachUi(nullptr);
+    ui_.reset();
+    root_.reset();
+}
+
 int RunConsole(QApplication& app) {
     QtPrompter prompter;
     auto root = std::make_unique<core::TIMRoot>(prompter);
@@ -43,22 +64,15 @@ int RunConsole(QApplication& app) {
     if (!allowed)
         return 0;
 
-    auto window = std::make_unique<TFrmNimbraCfgMain>(*root);
-    prompter.SetParent(window.get());
-    GuiRootUi ui(*root, *window, std::move(registry));
-    root->AttachUi(&ui);
-    QObject::connect(window.get(), &TFrmNimbraCfgMain::Closed, &app, [&] {
-        root->AttachUi(nullptr);
-        root.reset();
-        QApplication::quit();
-    });
-    window->show();
-    window->raise();
-    window->activateWindow();
-    int rc = app.exec();
-    if (root)
-        root->AttachUi(nullptr);
-    return rc;
+    ConsoleSession session(std::move(root), std::move(registry));
+    TFrmNimbraCfgMain& window = session.Window();
+    prompter.SetParent(&window);
+    // Connected after the session's own release, so the root is gone when the loop ends.
+    QObject::connect(&window, &TFrmNimbraCfgMain::Closed, &app, [] { QApplication::quit(); });
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return app.exec();
 }
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "core/app/ProcessState.h"
 #include "core/app/TIMRoot.h"
 #include "core/config/ConfigStore.h"
+#include "gui/app/AppRunner.h"
 #include "gui/app/GuiRootUi.h"
 #include "gui/app/PageRegistry.h"
 #include "gui/app/SingleInstance.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -135,6 +137,33 @@ private slots:
         c.window->HandleMessage(MSG_CLOSE_MAIN_FORM, 0);
         QVERIFY(!c.window->isVisible());
         QCOMPARE(closed.count(), 1);
+    }
+
+    void closingReleasesTheOpenWindowsBeforeTheRoot() {
+        testsupport::SampleInstall install;
+        testsupport::ScriptedPrompter prompter;
+        ResetSignIn();
+        SetGuideMode(false);
+        QVERIFY(WriteConfig(cfg::DbPort, "1"));
+        gui::ConsoleSession session(std::make_unique<TIMRoot>(prompter), gui::DefaultPageRegistry());
+        session.Window().show();
+        // The backup and restore windows are left open; their controllers detach from the root's
+        // managers when they go.
+        session.Root()->ShowToolWindow(ToolWindowId::Backup);
+        session.Root()->ShowToolWindow(ToolWindowId::Restore);
+        session.Root()->ShowPage(PageId::Status);
+        QPointer<QWidget> backup = session.Window().findChild<QWidget*>("TUI_DataBackup");
+        QPointer<QWidget> restore = session.Window().findChild<QWidget*>("TUI_DataRestore");
+        QVERIFY(backup && backup->isVisible());
+        QVERIFY(restore && restore->isVisible());
+
+        prompter.Script({PromptAnswer::Ok});
+        session.Window().close();
+        QVERIFY(!session.Window().isVisible());
+        QVERIFY(!session.Root());
+        QVERIFY(!session.Ui());
+        QVERIFY(backup.isNull());
+        QVERIFY(restore.isNull());
     }
 
     void callsFromAWorkerRunOnTheUserInterfaceThread() {
