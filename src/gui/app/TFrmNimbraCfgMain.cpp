@@ -271,6 +271,10 @@ void TFrmNimbraCfgMain::PostMessage(int message, int wParam) {
 }
 
 void TFrmNimbraCfgMain::HandleMessage(int message, int wParam) {
+    // Once closed the root is released: a message still on its way (a second start, a queued
+    // request) finds nothing to act on.
+    if (released_)
+        return;
     switch (message) {
     case core::MSG_SHOW_FORM_RESTORE:
         showNormal();

@@ -164,6 +164,15 @@ private slots:
         QVERIFY(!session.Ui());
         QVERIFY(backup.isNull());
         QVERIFY(restore.isNull());
+
+        // Messages that arrive after the close (a second start, a queued request) change nothing.
+        for (int message : {MSG_SHOW_MAIN_PANEL, MSG_SHOW_FORM_RESTORE, MSG_REFRESH_HEADER, MSG_GUIDE_PAGE}) {
+            session.Window().HandleMessage(message, 1);
+            QVERIFY2(!session.Window().isVisible(), qPrintable(QString::number(message)));
+        }
+        session.Window().PostMessage(MSG_SHOW_MAIN_PANEL, 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!session.Window().isVisible());
     }
 
     void callsFromAWorkerRunOnTheUserInterfaceThread() {
