@@ -7,6 +7,7 @@
 #include "core/integrations/LdapSettings.h"
 #include "platform/Files.h"
 #include "support/FakeRootUi.h"
+#include "support/RootDbTest.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
@@ -266,5 +267,70 @@ TEST_F(MainWindowControllerTest, ClosingIsRefusedWhileABackupOrRestoreWorkerRuns
         c.wait(busyRoot);
         EXPECT_TRUE(window.ConfirmClose());
         EXPECT_EQ(gate.Texts().back(), "您确认退出Velto服务器管理中心?");
+    }
+}
+
+namespace {
+
+// The main window's load against the test database.
+class MainWindowLoadDbTest : public testsupport::RootDbTest {
+protected:
+    MainWindowLoadDbTest() { attachUi = true; }
+    void TearDown() override {
+        if (root) {
+            Exec("delete from t_guidemodule where GuideModuleName = 'OrgMgr'");
+            if (!savedGuideIndex.empty())
+                Exec("insert into t_guidemodule (GuideModuleName, GuideIndex) values ('OrgMgr', " +
+                     savedGuideIndex + ")");
+        }
+        RootDbTest::TearDown();
+    }
+    bool Exec(const std::string& sql) {
+        return root->Directory().Connect() && root->Directory().Exec().ExecSql(sql);
+    }
+    std::string savedGuideIndex;
+};
+
+} // namespace
+
+TEST_F(MainWindowLoadDbTest, AConnectedLoadShowsTheStatusPageStartsTheKeepAliveAndReadsTheGuide) {
+    ASSERT_TRUE(root->Directory().Exec().Query(
+        "select GuideIndex from t_guidemodule where GuideModuleName = 'OrgMgr'"));
+    savedGuideIndex = root->Entity().ReadValue(0);
+    std::string accountId = CurrentSignIn().accountId;
+    ASSERT_NE(accountId, "-1");
+
+    struct Case {
+        const char* name;
+        const char* guideRow; // the OrgMgr row of t_guidemodule, none when null
+        bool guideMode;
+    } cases[] = {{"no row", nullptr, true}, {"index 1", "1", true}, {"index 2", "2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Exec("delete from t_guidemodule where GuideModuleName = 'OrgMgr'"));
+        if (c.guideRow) {
+            ASSERT_TRUE(Exec(std::string("insert into t_guidemodule (GuideModuleName, GuideIndex) values "
+                                         "('OrgMgr', ") +
+                             c.guideRow + ")"));
+        }
+        ResetSignIn();
+        ui.shown.clear();
+        MainWindowController window(*root);
+        window.Create();
+        EXPECT_FALSE(GuideMode());
+        EXPECT_TRUE(window.OnShown());
+        EXPECT_TRUE(window.Load());
+        EXPECT_EQ(CurrentDatabaseState(), DatabaseState::Connected);
+        EXPECT_EQ(CurrentSignIn().accountId, accountId);
+        EXPECT_FALSE(window.infoPanelVisible);
+        EXPECT_EQ(window.infoText, "");
+        EXPECT_TRUE(window.keepAliveRunning);
+        EXPECT_EQ(window.selectedTag, kStatusTag);
+        EXPECT_EQ(ui.shown, std::vector<PageId>{PageId::Status});
+        EXPECT_EQ(GuideMode(), c.guideMode);
+        // The guide panel itself waits for the sign-in.
+        EXPECT_FALSE(window.guidePanelShown);
+        window.KeepAlive();
+        EXPECT_EQ(CurrentDatabaseState(), DatabaseState::Connected);
     }
 }
