@@ -329,6 +329,13 @@ void TFrmNimbraCfgMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // A modal dialog or message box runs its own loop on top of the console's (the tray menu and the
+    // exit message still arrive there): ending the console under it would release what it works on.
+    // Refused silently, as while the console is busy.
+    if (!closeConfirmed_ && QApplication::activeModalWidget()) {
+        event->ignore();
+        return;
+    }
     if (!closeConfirmed_ && !controller_.ConfirmClose()) {
         event->ignore();
         return;

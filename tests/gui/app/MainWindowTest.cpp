@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <thread>
@@ -173,6 +175,30 @@ private slots:
         session.Window().PostMessage(MSG_SHOW_MAIN_PANEL, 0);
         QCoreApplication::processEvents();
         QVERIFY(!session.Window().isVisible());
+    }
+
+    void closingIsRefusedWhileAModalDialogRuns() {
+        Console c(false);
+        c.window->show();
+        QDialog modal(c.window.get());
+        bool visibleAfterExit = false;
+        size_t questions = 99;
+        QTimer::singleShot(0, &modal, [&] {
+            c.prompter.Script({PromptAnswer::Ok});
+            c.window->HandleMessage(MSG_CLOSE_MAIN_FORM, 0);
+            c.window->close();
+            visibleAfterExit = c.window->isVisible();
+            questions = c.prompter.shown.size();
+            modal.reject();
+        });
+        modal.exec();
+        QVERIFY(visibleAfterExit);
+        QCOMPARE(questions, size_t(0));
+        // Once the dialog has ended, the exit is asked as usual.
+        c.prompter.Script({PromptAnswer::Ok});
+        c.window->close();
+        QVERIFY(!c.window->isVisible());
+        QCOMPARE(c.prompter.shown.size(), size_t(1));
     }
 
     void callsFromAWorkerRunOnTheUserInterfaceThread() {
