@@ -419,14 +419,21 @@ bool WizardController::SaveAppsAddress() {
     if (!CheckAppsAddress(address, true))
         return false;
     Show(WizardPage::Connecting);
+    // A failure reported in a message box only would leave the busy page, which has no way back; the
+    // step page comes back so that the address can be saved again.
+    auto failed = [this] {
+        if (view_.page == WizardPage::Connecting)
+            Show(lastStepPage_);
+        return false;
+    };
     if (!databaseSaved_) {
         view_.db.ip = address;
         const DbFields f = view_.db;
         if (!SaveDatabaseSettings(f.ip, f.user, f.port, f.password))
-            return false;
+            return failed();
     }
     if (!SaveAppServerAddress(address))
-        return false;
+        return failed();
     SaveIMServerAddress(address);
     view_.successTitle = t::kAppServerSaved;
     view_.successLine = std::string(t::kAddressLine) + address;

@@ -225,6 +225,25 @@ TEST_F(Wizard, SavingAnExistingDatabaseRunsNoInitialisationForDatabasesThatExist
     EXPECT_NE(xms.find(server.port), std::string::npos);
 }
 
+TEST_F(Wizard, AFailedAddressSaveWithoutTheFailurePageLeavesTheBusyPageForTheAddressStep) {
+    testsupport::TestDbServer server = testsupport::TestServer();
+    ASSERT_FALSE(server.host.empty()) << "the test database is required";
+    auto w = Make();
+    w->OnShow();
+    ASSERT_TRUE(w->SaveDatabaseSettings(server.host, server.user, server.port, server.password))
+        << (prompter_.shown.empty() ? "" : prompter_.Texts().back());
+    w->DatabaseNext();
+    ASSERT_EQ(w->View().page, core::WizardPage::SetAppsCfg);
+    // The web application's configuration cannot be written: only a message box reports it.
+    platform::RemoveFile(install_.appServer() + "ConfigModel/htdocs_uc_app_config/config.php");
+    prompter_.shown.clear();
+    w->Fields().appsIp = "192.0.2.10";
+    EXPECT_FALSE(w->SaveAppsAddress());
+    EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"修改组织架构IP失败！"});
+    EXPECT_EQ(w->View().page, core::WizardPage::SetAppsCfg);
+    EXPECT_TRUE(w->View().saveAppsEnabled);
+}
+
 TEST_F(Wizard, WriteAddressToAllKeysCoversTheSection) {
     ASSERT_TRUE(core::WizardController::WriteAddressToAllKeys("appservice", "192.0.2.44"));
     for (const auto* key : {&core::cfg::P2pIp, &core::cfg::TransferIp, &core::cfg::FileArkIp,
