@@ -84,6 +84,14 @@ protected:
     std::unique_ptr<core::WizardController> Make() {
         return std::make_unique<core::WizardController>(prompter_, db_, *groups_, env_);
     }
+    // Shows the wizard and saves the test database as an existing one.
+    void SaveTestDatabase(core::WizardController& w, testsupport::TestDbServer& server) {
+        server = testsupport::TestServer();
+        ASSERT_FALSE(server.host.empty()) << "the test database is required";
+        w.OnShow();
+        ASSERT_TRUE(w.SaveDatabaseSettings(server.host, server.user, server.port, server.password))
+            << (prompter_.shown.empty() ? "" : prompter_.Texts().back());
+    }
 
     testsupport::SampleInstall install_;
     core::DatabaseAccess db_;
@@ -210,12 +218,9 @@ TEST_F(Wizard, FailurePageReturnsToTheLastStepPage) {
 }
 
 TEST_F(Wizard, SavingAnExistingDatabaseRunsNoInitialisationForDatabasesThatExist) {
-    testsupport::TestDbServer server = testsupport::TestServer();
-    ASSERT_FALSE(server.host.empty()) << "the test database is required";
+    testsupport::TestDbServer server;
     auto w = Make();
-    w->OnShow();
-    ASSERT_TRUE(w->SaveDatabaseSettings(server.host, server.user, server.port, server.password))
-        << (prompter_.shown.empty() ? "" : prompter_.Texts().back());
+    ASSERT_NO_FATAL_FAILURE(SaveTestDatabase(*w, server));
     EXPECT_TRUE(w->DatabaseSaved());
     EXPECT_TRUE(scripts_.empty());
     EXPECT_EQ(core::ReadConfig(core::cfg::DbPort), server.port);
@@ -226,12 +231,9 @@ TEST_F(Wizard, SavingAnExistingDatabaseRunsNoInitialisationForDatabasesThatExist
 }
 
 TEST_F(Wizard, AFailedAddressSaveWithoutTheFailurePageLeavesTheBusyPageForTheAddressStep) {
-    testsupport::TestDbServer server = testsupport::TestServer();
-    ASSERT_FALSE(server.host.empty()) << "the test database is required";
+    testsupport::TestDbServer server;
     auto w = Make();
-    w->OnShow();
-    ASSERT_TRUE(w->SaveDatabaseSettings(server.host, server.user, server.port, server.password))
-        << (prompter_.shown.empty() ? "" : prompter_.Texts().back());
+    ASSERT_NO_FATAL_FAILURE(SaveTestDatabase(*w, server));
     w->DatabaseNext();
     ASSERT_EQ(w->View().page, core::WizardPage::SetAppsCfg);
     // The web application's configuration cannot be written: only a message box reports it.
